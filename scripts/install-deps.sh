@@ -4,9 +4,11 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
-  libjpeg62-turbo-dev libwmf-dev
+  libjpeg62-turbo-dev libwmf-dev zlib1g-dev
+  # libwmf draws a metafile's text with these fonts; it only recommends them.
+  fonts-urw-base35
   libgtest-dev libgmock-dev libbenchmark-dev
-  libtag1-dev
+  libtag1-dev python3 python3-mutagen ffmpeg
   clang libclang-rt-14-dev
   xvfb xauth
 )

@@ -12,7 +12,7 @@
 
 namespace tagvane {
 
-InOutError InOutError::fromErrno(const std::string& operation, const std::string& path, int err) {
+InOutError InOutError::fromErrno(const std::string &operation, const std::string &path, int err) {
     return InOutError("Cannot " + operation + " file \"" + path + "\": " + std::strerror(err));
 }
 
@@ -36,12 +36,28 @@ void resetCount() {
 namespace {
 
 // Every operation passes here first, so a test can make any one of them fail.
-void checkFault(const char* operation, const std::string& path) {
+void checkFault(const char *operation, const std::string &path) {
     ++faults::count;
     if (faults::failAt != 0 && faults::count == faults::failAt) {
         faults::failAt = 0;
         throw InOutError::fromErrno(operation, path, EIO);
     }
+}
+
+const char *kindOf(unsigned mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "something other than a file";
+}
+
+InOutError notRegularFile(const std::string &path, unsigned mode) {
+    return InOutError("Cannot open \"" + path + "\": it is " + kindOf(mode) + ", not a regular file");
 }
 
 int openFlags(File::Mode mode) {
@@ -60,14 +76,31 @@ int openFlags(File::Mode mode) {
 
 } // namespace
 
-File::File(const std::string& path, Mode mode, unsigned permissions) : path_(path) {
-    checkFault(mode == Mode::Read || mode == Mode::ReadWrite ? "open" : "create", path);
+File::File(const std::string &path, Mode mode, unsigned permissions) : path_(path) {
+    const char *operation = mode == Mode::Read || mode == Mode::ReadWrite ? "open" : "create";
+    checkFault(operation, path);
+    // Refused before anything can wait: a named pipe would block the open
+    // (or a later read or write) until some other program takes its other
+    // end, and a device or socket is no file of ours. Opening without
+    // blocking and asking the opened entry what it is leaves no gap for a
+    // swap between a check and the open.
     int fd;
     do {
-        fd = ::open(path.c_str(), openFlags(mode) | O_CLOEXEC, permissions);
+        fd = ::open(path.c_str(), openFlags(mode) | O_CLOEXEC | O_NONBLOCK, permissions);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        throw InOutError::fromErrno(mode == Mode::Read || mode == Mode::ReadWrite ? "open" : "create", path, errno);
+        throw InOutError::fromErrno(operation, path, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw InOutError::fromErrno(operation, path, err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw notRegularFile(path, st.st_mode);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
 }
 
@@ -76,11 +109,11 @@ File::~File() {
         ::close(fd_);
 }
 
-File::File(File&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)), position_(other.position_) {
+File::File(File &&other) noexcept : fd_(other.fd_), path_(std::move(other.path_)), position_(other.position_) {
     other.fd_ = -1;
 }
 
-File& File::operator=(File&& other) noexcept {
+File &File::operator=(File &&other) noexcept {
     if (this != &other) {
         if (fd_ >= 0)
             ::close(fd_);
@@ -107,7 +140,7 @@ uint64_t File::size() const {
     return static_cast<uint64_t>(st.st_size);
 }
 
-size_t File::readSome(void* buffer, size_t n) {
+size_t File::readSome(void *buffer, size_t n) {
     checkFault("read", path_);
     ssize_t got;
     do {
@@ -119,8 +152,8 @@ size_t File::readSome(void* buffer, size_t n) {
     return static_cast<size_t>(got);
 }
 
-void File::readExact(void* buffer, size_t n) {
-    auto* out = static_cast<unsigned char*>(buffer);
+void File::readExact(void *buffer, size_t n) {
+    auto *out = static_cast<unsigned char *>(buffer);
     size_t done = 0;
     while (done < n) {
         size_t got = readSome(out + done, n - done);
@@ -130,9 +163,9 @@ void File::readExact(void* buffer, size_t n) {
     }
 }
 
-void File::write(const void* buffer, size_t n) {
+void File::write(const void *buffer, size_t n) {
     checkFault("write", path_);
-    const auto* in = static_cast<const unsigned char*>(buffer);
+    const auto *in = static_cast<const unsigned char *>(buffer);
     size_t done = 0;
     while (done < n) {
         ssize_t put = ::write(fd_, in + done, n - done);
@@ -146,7 +179,7 @@ void File::write(const void* buffer, size_t n) {
     position_ += n;
 }
 
-void File::copyFrom(File& source, uint64_t offset, uint64_t n, size_t block) {
+void File::copyFrom(File &source, uint64_t offset, uint64_t n, size_t block) {
     bool inKernel = true;
     std::vector<unsigned char> buffer;
     while (n > 0) {
@@ -209,7 +242,7 @@ bool File::setOwner(unsigned uid, unsigned gid) {
     throw InOutError::fromErrno("set the owner of", path_, errno);
 }
 
-File File::createUnique(const std::string& prefix, unsigned permissions) {
+File File::createUnique(const std::string &prefix, unsigned permissions) {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::mt19937_64 random{std::random_device{}()};
     std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
@@ -219,7 +252,7 @@ File File::createUnique(const std::string& prefix, unsigned permissions) {
             name += letters[pick(random)];
         try {
             return File(name, Mode::CreateExclusive, permissions);
-        } catch (const InOutError&) {
+        } catch (const InOutError &) {
             // Only a clash with an existing name is worth another try.
             if (!fileExists(name) || attempt >= 100)
                 throw;
@@ -227,19 +260,19 @@ File File::createUnique(const std::string& prefix, unsigned permissions) {
     }
 }
 
-void removeFile(const std::string& path) {
+void removeFile(const std::string &path) {
     checkFault("erase", path);
     if (::unlink(path.c_str()) != 0)
         throw InOutError::fromErrno("erase", path, errno);
 }
 
-void renameReplace(const std::string& from, const std::string& to) {
+void renameReplace(const std::string &from, const std::string &to) {
     checkFault("rename", from);
     if (::rename(from.c_str(), to.c_str()) != 0)
         throw InOutError::fromErrno("rename", from, errno);
 }
 
-void syncFolder(const std::string& folder) {
+void syncFolder(const std::string &folder) {
     checkFault("sync", folder);
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -251,17 +284,27 @@ void syncFolder(const std::string& folder) {
         throw InOutError::fromErrno("sync folder", folder, err);
 }
 
-bool fileExists(const std::string& path) {
+void requireRegularFile(const std::string &path, bool forWriting) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        throw InOutError::fromErrno("open", path, errno);
+    if (!S_ISREG(st.st_mode))
+        throw notRegularFile(path, st.st_mode);
+    if (::access(path.c_str(), forWriting ? R_OK | W_OK : R_OK) != 0)
+        throw InOutError::fromErrno("open", path, errno);
+}
+
+bool fileExists(const std::string &path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool folderExists(const std::string& path) {
+bool folderExists(const std::string &path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-FileStatus fileStatus(const std::string& path) {
+FileStatus fileStatus(const std::string &path) {
     checkFault("get the status of", path);
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
@@ -274,9 +317,9 @@ FileStatus fileStatus(const std::string& path) {
     return s;
 }
 
-std::string realPath(const std::string& path) {
+std::string realPath(const std::string &path) {
     checkFault("resolve", path);
-    char* resolved = ::realpath(path.c_str(), nullptr);
+    char *resolved = ::realpath(path.c_str(), nullptr);
     if (resolved == nullptr)
         throw InOutError::fromErrno("resolve", path, errno);
     std::string result(resolved);
@@ -284,7 +327,7 @@ std::string realPath(const std::string& path) {
     return result;
 }
 
-std::string folderOf(const std::string& path) {
+std::string folderOf(const std::string &path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return "";
@@ -293,7 +336,7 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-void makeFolders(const std::string& path) {
+void makeFolders(const std::string &path) {
     if (path.empty())
         return;
     std::string current;

@@ -9,7 +9,8 @@
 namespace tagvane {
 
 // A file handle that closes itself, even when an exception leaves the scope.
-// Every failing operation throws InOutError.
+// Every failing operation throws InOutError. Only regular files open: a named
+// pipe, a device, a socket or a folder is refused without blocking.
 class File {
 public:
     enum class Mode {
@@ -20,15 +21,15 @@ public:
     };
 
     File() = default;
-    File(const std::string& path, Mode mode, unsigned permissions = 0644);
+    File(const std::string &path, Mode mode, unsigned permissions = 0644);
     ~File();
-    File(File&& other) noexcept;
-    File& operator=(File&& other) noexcept;
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
+    File(File &&other) noexcept;
+    File &operator=(File &&other) noexcept;
+    File(const File &) = delete;
+    File &operator=(const File &) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
-    const std::string& path() const { return path_; }
+    const std::string &path() const { return path_; }
     int descriptor() const { return fd_; }
 
     void seek(uint64_t offset);
@@ -36,15 +37,15 @@ public:
     uint64_t size() const;
 
     // Reads up to n bytes at the current position; returns the number read (0 at end of file).
-    size_t readSome(void* buffer, size_t n);
+    size_t readSome(void *buffer, size_t n);
     // Reads exactly n bytes or throws (a file that ends early is an error).
-    void readExact(void* buffer, size_t n);
+    void readExact(void *buffer, size_t n);
     // Writes all n bytes.
-    void write(const void* buffer, size_t n);
+    void write(const void *buffer, size_t n);
     // Copies n bytes of `source`, starting at `offset`, to this file's
     // position, in pieces of at most `block` bytes; inside the kernel where
     // the file system allows. A source that ends early is an error.
-    void copyFrom(File& source, uint64_t offset, uint64_t n, size_t block);
+    void copyFrom(File &source, uint64_t offset, uint64_t n, size_t block);
     // Flushes the file's data to the disk.
     void sync();
     void close();
@@ -55,7 +56,7 @@ public:
 
     // Creates a new file named prefix + "." + six random characters with
     // O_EXCL, retrying on a clash, so it never reuses or follows an existing name.
-    static File createUnique(const std::string& prefix, unsigned permissions = 0600);
+    static File createUnique(const std::string &prefix, unsigned permissions = 0600);
 
 private:
     int fd_ = -1;
@@ -64,14 +65,19 @@ private:
 };
 
 // File system operations beside the handle; all throw InOutError on failure.
-void removeFile(const std::string& path);
+void removeFile(const std::string &path);
 // Atomic rename that replaces an existing target.
-void renameReplace(const std::string& from, const std::string& to);
+void renameReplace(const std::string &from, const std::string &to);
 // Flushes a folder entry list (after a rename) to the disk.
-void syncFolder(const std::string& folder);
-bool fileExists(const std::string& path);
+void syncFolder(const std::string &folder);
+bool fileExists(const std::string &path);
+// Throws InOutError with a message that says what the entry is, when the path
+// does not lead to a regular file the user may read (and write), so a command
+// can refuse a named pipe, a device, a socket or a folder before it starts.
+// A look at the entry only; nothing is opened and nothing can block.
+void requireRegularFile(const std::string &path, bool forWriting = false);
 // Whether the path names a folder (following links).
-bool folderExists(const std::string& path);
+bool folderExists(const std::string &path);
 
 struct FileStatus {
     unsigned mode = 0; // permission bits
@@ -80,13 +86,13 @@ struct FileStatus {
     uint64_t size = 0;
 };
 // Status of the file a path leads to (links followed).
-FileStatus fileStatus(const std::string& path);
+FileStatus fileStatus(const std::string &path);
 // The absolute path with every symbolic link resolved.
-std::string realPath(const std::string& path);
+std::string realPath(const std::string &path);
 // The folder part of a path ("" for a bare name, "/" for a file in the root).
-std::string folderOf(const std::string& path);
+std::string folderOf(const std::string &path);
 // Creates a folder and its missing parents.
-void makeFolders(const std::string& path);
+void makeFolders(const std::string &path);
 
 // Test hook: lets the Nth file operation from now fail with InOutError
 // (1 = the next one). 0 turns it off. Counts every operation of this layer.

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <cstdio>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -25,10 +29,10 @@ struct TempFolder {
     ~TempFolder() { fs::remove_all(path); }
 };
 
-std::string messageOf(const std::function<void()>& f) {
+std::string messageOf(const std::function<void()> &f) {
     try {
         f();
-    } catch (const InOutError& e) {
+    } catch (const InOutError &e) {
         return e.what();
     }
     return "no error";
@@ -57,7 +61,7 @@ TEST(File, FailuresNameOperationPathAndReason) {
     TempFolder dir;
     const std::string missing = (dir.path / "no" / "a.mp3").string();
     struct Case {
-        const char* what;
+        const char *what;
         std::function<void()> run;
         std::string expected;
     };
@@ -83,7 +87,7 @@ TEST(File, FailuresNameOperationPathAndReason) {
         {"folder as file", [&] { File f(dir.path.string(), File::Mode::ReadWrite); },
          "Cannot open file \"" + dir.path.string() + "\": Is a directory"},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(messageOf(c.run), c.expected) << c.what;
 }
 
@@ -167,4 +171,63 @@ TEST(File, CopyFromAnotherFile) {
     std::string got(2504, '\0');
     check.readExact(got.data(), got.size());
     EXPECT_EQ(got, "head" + bytes.substr(100, 2500));
+}
+
+// Only regular files open. A named pipe would block the open or the first
+// read until another program takes its other end; the refusal must come
+// first. (Should it not, the alarm ends the test instead of hanging the run.)
+TEST(File, OnlyRegularFilesOpenAndNothingBlocks) {
+    TempFolder dir;
+    const std::string fifo = dir.path / "song.mp3";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string folder = dir.path / "folder.mp3";
+    fs::create_directory(folder);
+    const std::string socketPath = dir.path / "socket.mp3";
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+
+    struct Case {
+        std::string path;
+        File::Mode mode;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {fifo, File::Mode::Read, "Cannot open \"" + fifo + "\": it is a named pipe, not a regular file"},
+        {fifo, File::Mode::ReadWrite, "Cannot open \"" + fifo + "\": it is a named pipe, not a regular file"},
+        {fifo, File::Mode::CreateTruncate, "Cannot open \"" + fifo + "\": it is a named pipe, not a regular file"},
+        {folder, File::Mode::Read, "Cannot open \"" + folder + "\": it is a folder, not a regular file"},
+        {"/dev/null", File::Mode::Read, "Cannot open \"/dev/null\": it is a device, not a regular file"},
+        {"/dev/null", File::Mode::CreateTruncate, "Cannot open \"/dev/null\": it is a device, not a regular file"},
+    };
+    alarm(20);
+    for (const Case &c : cases)
+        EXPECT_EQ(messageOf([&] { File f(c.path, c.mode); }), c.expected) << c.path;
+    // A socket cannot be opened at all; the system says so.
+    EXPECT_NE(messageOf([&] { File f(socketPath, File::Mode::Read); }), "no error");
+    alarm(0);
+    ::close(sock);
+
+    // The look before a command: what the entry is, or the system's reason.
+    const std::string regular = dir.path / "a.mp3";
+    File(regular, File::Mode::CreateTruncate).close();
+    EXPECT_NO_THROW(tagvane::requireRegularFile(regular, true));
+    EXPECT_EQ(messageOf([&] { tagvane::requireRegularFile(fifo); }),
+              "Cannot open \"" + fifo + "\": it is a named pipe, not a regular file");
+    EXPECT_EQ(messageOf([&] { tagvane::requireRegularFile(socketPath); }),
+              "Cannot open \"" + socketPath + "\": it is a socket, not a regular file");
+    EXPECT_EQ(messageOf([&] { tagvane::requireRegularFile(folder); }),
+              "Cannot open \"" + folder + "\": it is a folder, not a regular file");
+    EXPECT_EQ(messageOf([&] { tagvane::requireRegularFile(dir.path / "none.mp3"); }),
+              "Cannot open file \"" + (dir.path / "none.mp3").string() + "\": No such file or directory");
+    // Regular files still open and read as before.
+    File f(regular, File::Mode::ReadWrite);
+    f.write("ab", 2);
+    f.seek(0);
+    char b[2];
+    f.readExact(b, 2);
+    EXPECT_EQ(std::string(b, 2), "ab");
 }

@@ -1,7 +1,9 @@
 #include "platform/inifile.h"
 
+#include <cerrno>
 #include <charconv>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/File.h"
@@ -19,14 +21,11 @@ std::string trim(const std::string &s) {
     return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
-bool sameName(const std::string &a, const std::string &b) {
-    if (a.size() != b.size())
-        return false;
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
+std::string lower(std::string s) {
+    for (char &c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    return s;
 }
 
 // A line without its line ending.
@@ -35,6 +34,10 @@ std::string content(const std::string &line) {
     while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r'))
         --end;
     return line.substr(0, end);
+}
+
+bool isBlank(const std::string &line) {
+    return trim(content(line)).empty();
 }
 
 std::optional<std::string> sectionName(const std::string &line) {
@@ -66,79 +69,95 @@ std::optional<Entry> keyLine(const std::string &line) {
     return Entry{trim(c.substr(0, eq)), c.substr(eq + 1)};
 }
 
-// Where a key stands: the index of its line, or where it would be appended.
-struct Place {
-    std::optional<size_t> keyLine;
-    std::optional<size_t> appendAfter; // last non-blank line of the first matching section
-};
-
-Place find(const std::vector<std::string> &lines, const std::string &section, const std::string &key) {
-    Place place;
-    bool inSection = false;
-    bool firstSection = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (auto name = sectionName(lines[i])) {
-            inSection = sameName(*name, section);
-            firstSection = inSection && !place.appendAfter;
-            if (firstSection)
-                place.appendAfter = i;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (firstSection && !trim(content(lines[i])).empty())
-            place.appendAfter = i;
-        if (auto entry = keyLine(lines[i]); entry && sameName(entry->key, key)) {
-            place.keyLine = i;
-            return place;
-        }
-    }
-    return place;
+std::string slotName(const std::string &section, const std::string &key) {
+    return lower(trim(section)) + '\n' + lower(key);
 }
 
-std::string lineEnding(const std::vector<std::string> &lines) {
-    for (const auto &line : lines)
-        if (!line.empty() && line.back() == '\n')
-            return line.size() >= 2 && line[line.size() - 2] == '\r' ? "\r\n" : "\n";
-    return "\n";
+// The file a chain of symbolic links ends in (that file need not exist yet),
+// so that saving replaces the link's target and keeps the link.
+std::string linkTarget(const std::string &path) {
+    std::string target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return target;
+        std::string link(4096, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0 || static_cast<size_t>(n) >= link.size())
+            throw InOutError::fromErrno("resolve", target, n < 0 ? errno : ENAMETOOLONG);
+        link.resize(static_cast<size_t>(n));
+        if (link.empty())
+            throw InOutError::fromErrno("resolve", target, ENOENT);
+        if (link.front() == '/') {
+            target = link;
+        } else {
+            const std::string folder = folderOf(target);
+            target = folder.empty() ? link : (folder == "/" ? folder : folder + "/") + link;
+        }
+    }
+    throw InOutError::fromErrno("resolve", path, ELOOP);
 }
 
 } // namespace
 
-std::vector<std::string> IniFile::readLines(bool forWrite) const {
+void IniFile::load() const {
+    if (loaded_)
+        return;
+    loaded_ = true;
     std::string text;
     try {
         File file(path_, File::Mode::Read);
-        text.resize(file.size());
+        const uint64_t size = file.size();
+        if (size > MaxFileBytes)
+            throw InOutError("Cannot read file \"" + path_ + "\": too large for a settings file");
+        text.resize(static_cast<size_t>(size));
         file.readExact(text.data(), text.size());
     } catch (const InOutError &) {
-        // For reading, a file that cannot be read holds nothing. A write must
-        // not replace an existing file it could not read: that would lose
-        // every other key.
-        if (forWrite && fileExists(path_))
-            throw;
-        return {};
+        // A file that cannot be read holds nothing; saving over an existing
+        // one would lose every other key, so save() refuses then.
+        // A link to nothing yet counts as missing: saving makes its target.
+        struct stat st {};
+        unreadable_ = ::stat(path_.c_str(), &st) == 0 || errno != ENOENT;
+        text.clear();
     }
-    std::vector<std::string> lines;
+
+    blocks_.assign(1, Block{});
     size_t start = 0;
+    bool eolFound = false;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end + 1;
-        lines.push_back(text.substr(start, end - start));
+        std::string line = text.substr(start, end - start);
         start = end;
+        if (!eolFound && line.back() == '\n') {
+            eolFound = true;
+            eol_ = line.size() >= 2 && line[line.size() - 2] == '\r' ? "\r\n" : "\n";
+        }
+        if (auto name = sectionName(line)) {
+            const std::string lowered = lower(*name);
+            sections_.emplace(lowered, blocks_.size());
+            blocks_.push_back(Block{std::move(line), lowered, {}, 0});
+            continue;
+        }
+        Block &block = blocks_.back();
+        if (blocks_.size() > 1) {
+            if (auto entry = keyLine(line))
+                keys_.emplace(block.name + '\n' + lower(entry->key), Slot{blocks_.size() - 1, block.lines.size()});
+        }
+        block.trailingBlanks = isBlank(line) ? block.trailingBlanks + 1 : 0;
+        block.lines.push_back(std::move(line));
     }
-    return lines;
 }
 
 std::string IniFile::readString(const std::string &section, const std::string &key, const std::string &fallback) const {
-    const auto lines = readLines(false);
-    const Place place = find(lines, section, key);
-    if (!place.keyLine)
+    load();
+    const auto found = keys_.find(slotName(section, key));
+    if (found == keys_.end())
         return fallback;
-    return keyLine(lines[*place.keyLine])->value;
+    return keyLine(blocks_[found->second.block].lines[found->second.line])->value;
 }
 
-int IniFile::readInteger(const std::string &section, const std::string &key, int fallback) const {
+int IniFile::readInteger(const std::string &section, const std::string &key, int fallback, int min, int max) const {
     const std::string text = trim(readString(section, key, std::string()));
     const char *first = text.data();
     const char *last = text.data() + text.size();
@@ -146,56 +165,136 @@ int IniFile::readInteger(const std::string &section, const std::string &key, int
         ++first;
     int value = 0;
     const auto [end, error] = std::from_chars(first, last, value);
-    if (first == last || error != std::errc() || end != last)
+    if (first == last || error != std::errc() || end != last || value < min || value > max)
         return fallback;
     return value;
 }
 
+std::vector<std::string> IniFile::keys(const std::string &section) const {
+    load();
+    const std::string wanted = lower(trim(section));
+    std::vector<std::string> out;
+    for (size_t b = 1; b < blocks_.size(); ++b) {
+        if (blocks_[b].name != wanted)
+            continue;
+        for (size_t i = 0; i < blocks_[b].lines.size(); ++i) {
+            const auto entry = keyLine(blocks_[b].lines[i]);
+            if (!entry)
+                continue;
+            // Only the line a read finds, so each name comes once.
+            const auto slot = keys_.find(slotName(section, entry->key));
+            if (slot != keys_.end() && slot->second.block == b && slot->second.line == i)
+                out.push_back(entry->key);
+        }
+    }
+    return out;
+}
+
+int IniFile::lastNumberedKey(const std::string &section, std::initializer_list<const char *> words, int limit) const {
+    int last = 0;
+    for (const std::string &key : keys(section)) {
+        size_t digits = 0;
+        long long n = 0;
+        while (digits < key.size() && key[digits] >= '0' && key[digits] <= '9' && n <= limit)
+            n = n * 10 + (key[digits++] - '0');
+        if (digits == 0 || key[0] == '0' || n > limit || n <= last)
+            continue;
+        const std::string word = lower(key.substr(digits));
+        for (const char *w : words)
+            if (word == lower(w))
+                last = static_cast<int>(n);
+    }
+    return last;
+}
+
+const std::string *IniFile::lastLine() const {
+    for (size_t b = blocks_.size(); b-- > 0;) {
+        if (!blocks_[b].lines.empty())
+            return &blocks_[b].lines.back();
+        if (!blocks_[b].header.empty())
+            return &blocks_[b].header;
+    }
+    return nullptr;
+}
+
+std::string *IniFile::lastLineForWrite() {
+    return const_cast<std::string *>(lastLine());
+}
+
 void IniFile::writeString(const std::string &section, const std::string &key, const std::string &value) {
+    load();
     std::string clean = value;
     for (char &c : clean)
         if (c == '\r' || c == '\n')
             c = ' ';
-    auto lines = readLines(true);
-    const std::string eol = lineEnding(lines);
-    const Place place = find(lines, section, key);
-    if (place.keyLine) {
+    const std::string name = slotName(section, key);
+    if (const auto found = keys_.find(name); found != keys_.end()) {
         // Keep the key's own spelling and the line's ending.
-        std::string &line = lines[*place.keyLine];
+        std::string &line = blocks_[found->second.block].lines[found->second.line];
         const std::string ending = line.substr(content(line).size());
         line = line.substr(0, line.find('=') + 1) + clean + ending;
-    } else {
-        if (!lines.empty() && lines.back().back() != '\n')
-            lines.back() += eol;
-        const std::string entry = key + "=" + clean + eol;
-        if (place.appendAfter) {
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*place.appendAfter) + 1, entry);
-        } else {
-            if (!lines.empty() && !trim(content(lines.back())).empty())
-                lines.push_back(eol);
-            lines.push_back("[" + section + "]" + eol);
-            lines.push_back(entry);
+        return;
+    }
+    const std::string entry = key + "=" + clean + eol_;
+    if (const auto found = sections_.find(lower(trim(section))); found != sections_.end()) {
+        // After the section's last line that is not blank.
+        Block &block = blocks_[found->second];
+        const size_t at = block.lines.size() - block.trailingBlanks;
+        std::string &before = at == 0 ? block.header : block.lines[at - 1];
+        if (before.empty() || before.back() != '\n')
+            before += eol_;
+        block.lines.insert(block.lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
+        keys_.emplace(name, Slot{found->second, at});
+        return;
+    }
+    if (std::string *last = lastLineForWrite()) {
+        if (last->back() != '\n')
+            *last += eol_;
+        if (!isBlank(*last)) {
+            blocks_.back().lines.push_back(eol_);
+            ++blocks_.back().trailingBlanks;
         }
     }
-    std::string text;
-    for (const auto &line : lines)
-        text += line;
-    // The new content goes to a file beside it that then takes its name, so a
-    // failure part way leaves the old settings whole.
-    const std::string temporary = path_ + ".new";
-    try {
-        File file(temporary, File::Mode::CreateTruncate);
-        file.write(text.data(), text.size());
-        file.close();
-        renameReplace(temporary, path_);
-    } catch (const InOutError &) {
-        ::unlink(temporary.c_str());
-        throw;
-    }
+    sections_.emplace(lower(trim(section)), blocks_.size());
+    blocks_.push_back(Block{"[" + section + "]" + eol_, lower(trim(section)), {entry}, 0});
+    keys_.emplace(name, Slot{blocks_.size() - 1, 0});
 }
 
 void IniFile::writeInteger(const std::string &section, const std::string &key, int value) {
     writeString(section, key, std::to_string(value));
+}
+
+void IniFile::save() {
+    load();
+    if (unreadable_)
+        throw InOutError("Cannot write file \"" + path_ + "\": it exists but could not be read");
+    std::string text;
+    for (const Block &block : blocks_) {
+        text += block.header;
+        for (const std::string &line : block.lines)
+            text += line;
+    }
+    const std::string target = linkTarget(path_);
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode))
+        throw InOutError::fromErrno("write", path_, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+    File file = File::createUnique(target, 0644);
+    const std::string temporary = file.path();
+    try {
+        if (replacing) {
+            // The settings keep their owner and permissions.
+            file.setPermissions(old.st_mode & 07777);
+            file.setOwner(old.st_uid, old.st_gid);
+        }
+        file.write(text.data(), text.size());
+        file.sync();
+        file.close();
+        renameReplace(temporary, target);
+    } catch (const InOutError &) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
 }
 
 } // namespace tagvane

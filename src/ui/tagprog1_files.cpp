@@ -86,11 +86,23 @@ bool hasForbiddenChar(const QString &text) {
     return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?')) || text.contains(QLatin1Char('\\'));
 }
 
-// Distance between two rectangles; 0 when they meet.
-qint64 distanceSquared(const QRect &a, const QRect &b) {
-    const qint64 dx = std::max<qint64>({0, qint64(b.left()) - a.right(), qint64(a.left()) - b.right()});
-    const qint64 dy = std::max<qint64>({0, qint64(b.top()) - a.bottom(), qint64(a.top()) - b.bottom()});
-    return dx * dx + dy * dy;
+// How far apart a span of the window and a span of a screen overlap; 0 or
+// less when they do not. Wide types, so no stored number can overflow.
+qint64 overlap(qint64 start, qint64 length, qint64 screenStart, qint64 screenLength) {
+    return std::min(start + length, screenStart + screenLength) - std::max(start, screenStart);
+}
+
+// A stored window position farther out than this is no position at all.
+constexpr int farthestPosition = 1 << 20;
+
+// More template rows than anyone keeps; a file that claims more is damaged.
+constexpr int maxTemplateRows = 10000;
+
+// The number of template rows to read: "NumberOfItems", but never more than
+// the last row that has a key in the file, nor more than maxTemplateRows.
+int templateRowCount(const IniFile &ini) {
+    const int claimed = ini.readInteger(templateSection, "NumberOfItems", 0);
+    return ini.lastNumberedKey(templateSection, {"Prefix", "FrameName", "Suffix"}, std::min(claimed, maxTemplateRows));
 }
 
 } // namespace
@@ -104,8 +116,7 @@ TForm1::ProgramPlaces TForm1::findProgramPlaces(const QString &executableFolder)
         places.settingsFile = QDir(places.programFolder).filePath(QStringLiteral("tagvane.ini"));
     } else {
         const QString config = xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/tagvane");
-        places.programFolder =
-            xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/tagvane");
+        places.programFolder = xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/tagvane");
         places.settingsFile = config + QStringLiteral("/tagvane.ini");
         QDir().mkpath(config);
     }
@@ -131,30 +142,22 @@ QPoint TForm1::placeOnScreens(QPoint position, QSize size, const QList<QRect> &s
         return position;
     // The title strip is what the user drags; a window is lost when no screen
     // shows enough of it.
-    const QRect window(position, size);
-    const QRect strip(position, QSize(size.width(), std::min(size.height(), 20)));
-    const int needWidth = std::min(size.width(), 40);
-    const int needHeight = std::min(strip.height(), 10);
+    const qint64 stripHeight = std::min(size.height(), 20);
+    const qint64 needWidth = std::min(size.width(), 40);
+    const qint64 needHeight = std::min<qint64>(stripHeight, 10);
     for (const QRect &s : screens) {
-        const QRect seen = s.intersected(strip);
-        if (seen.width() >= needWidth && seen.height() >= needHeight)
+        if (overlap(position.x(), size.width(), s.left(), s.width()) >= needWidth &&
+            overlap(position.y(), stripHeight, s.top(), s.height()) >= needHeight)
             return position;
     }
-    const QRect *nearest = &screens.first();
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (const QRect &s : screens) {
-        const qint64 d = distanceSquared(window, s);
-        if (d < best) {
-            best = d;
-            nearest = &s;
-        }
-    }
-    // Inside the nearest screen as far as it goes; a window larger than the
-    // screen keeps its top left corner on it.
-    const QRect &s = *nearest;
-    const int left = std::max(s.left(), std::min(position.x(), s.right() + 1 - size.width()));
-    const int top = std::max(s.top(), std::min(position.y(), s.bottom() + 1 - size.height()));
-    return {left, top};
+    // Onto the primary screen, as near the stored place as it goes; a window
+    // larger than the screen keeps its top left corner on it.
+    const QRect &s = screens.first();
+    const auto clamp = [](qint64 at, qint64 length, qint64 screenStart, qint64 screenLength) {
+        return static_cast<int>(std::max(screenStart, std::min(at, screenStart + screenLength - length)));
+    };
+    return {clamp(position.x(), size.width(), s.left(), s.width()),
+            clamp(position.y(), size.height(), s.top(), s.height())};
 }
 
 // ---- Wiring
@@ -163,11 +166,10 @@ void TForm1::setupFileCommands() {
     command(templateAddButton, [this] { addTemplate(); });
     command(templateDeleteButton, [this] { deleteTemplate(); });
     command(renameButton, [this] {
-        const auto answer =
-            showMessage(QStringLiteral("Caution"),
-                        QStringLiteral("Do you realy want to rename all files in the selection list?"),
-                        UiPlatform::Icon::Question, int(UiPlatform::Button::Yes) | int(UiPlatform::Button::No),
-                        UiPlatform::Button::No);
+        const auto answer = showMessage(
+            QStringLiteral("Caution"), QStringLiteral("Do you realy want to rename all files in the selection list?"),
+            UiPlatform::Icon::Question, int(UiPlatform::Button::Yes) | int(UiPlatform::Button::No),
+            UiPlatform::Button::No);
         if (answer == UiPlatform::Button::Yes)
             RenameSelection();
     });
@@ -180,9 +182,8 @@ void TForm1::setupFileCommands() {
     command(registerButton, [this, mail] { platform().shellOpen(mail + QStringLiteral("?subject=Registration"), {}); });
     command(reportBugButton, [this, mail] { platform().shellOpen(mail + QStringLiteral("?subject=Bug Report"), {}); });
     // The desktop opener needs a scheme in front of the host name.
-    command(checkVersionButton, [this] {
-        platform().shellOpen(QStringLiteral("https://") + QLatin1String(authorWebPage), {});
-    });
+    command(checkVersionButton,
+            [this] { platform().shellOpen(QStringLiteral("https://") + QLatin1String(authorWebPage), {}); });
 }
 
 // ---- Turbo Renamer page
@@ -315,9 +316,11 @@ void TForm1::deleteFile() {
 // ---- Settings and the end of the run
 
 void TForm1::FormShow() {
+    // Read here once, whole; every value below comes from the copy in memory.
     const IniFile ini(toNative(settingsFile()));
 
-    const QPoint stored(ini.readInteger(positionSection, "Left", 73), ini.readInteger(positionSection, "Top", 56));
+    const QPoint stored(ini.readInteger(positionSection, "Left", 73, -farthestPosition, farthestPosition),
+                        ini.readInteger(positionSection, "Top", 56, -farthestPosition, farthestPosition));
     QList<QRect> screens;
     for (const QScreen *s : QGuiApplication::screens())
         screens << s->availableGeometry();
@@ -335,13 +338,19 @@ void TForm1::FormShow() {
         Form2->setImportFolder(openTextDir);
 
     templateList->clear();
-    const int count = ini.readInteger(templateSection, "NumberOfItems", 0);
+    const int count = templateRowCount(ini);
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(count);
     for (int i = 1; i <= count; ++i) {
         const std::string n = std::to_string(i);
-        appendTemplate(fromNative(ini.readString(templateSection, n + "Prefix", {})),
-                       fromNative(ini.readString(templateSection, n + "FrameName", {})),
-                       fromNative(ini.readString(templateSection, n + "Suffix", {})));
+        auto *row = new QTreeWidgetItem;
+        row->setText(PrefixColumn, fromNative(ini.readString(templateSection, n + "Prefix", {})));
+        row->setText(FrameNameColumn, fromNative(ini.readString(templateSection, n + "FrameName", {})));
+        row->setText(SuffixColumn, fromNative(ini.readString(templateSection, n + "Suffix", {})));
+        rows << row;
     }
+    // All at once: the view lays itself out once, not once per row.
+    templateList->addTopLevelItems(rows);
     ShowRenamePreview();
 
     pressButton(ToolButton13);
@@ -349,6 +358,8 @@ void TForm1::FormShow() {
 }
 
 void TForm1::FormDestroy() {
+    // The file as it is now, read once, so keys another run wrote meanwhile
+    // stay; the keys below change the copy, and save() writes it in one piece.
     IniFile ini(toNative(settingsFile()));
     try {
         ini.writeInteger(positionSection, "Left", x());
@@ -370,6 +381,7 @@ void TForm1::FormDestroy() {
             ini.writeString(templateSection, n + "Framename", toNative(row->text(FrameNameColumn)));
             ini.writeString(templateSection, n + "Suffix", toNative(row->text(SuffixColumn)));
         }
+        ini.save();
     } catch (const InOutError &) {
         throw InOutError("Unable to write to " + ini.path());
     }
@@ -406,26 +418,27 @@ void TForm1::cleanPictureFolder() {
             return false;
         }
     };
-    const auto entries = [&] {
-        return folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                    QDir::Name);
-    };
-
     static const char *const patterns[] = {"*.jpg", "*.jpeg", "*.bmp", "*.wmf", "*.emf", "*.ico"};
-    for (const char *pattern : patterns) {
-        const QRegularExpression match(
-            QRegularExpression::wildcardToRegularExpression(QString::fromLatin1(pattern)),
-            QRegularExpression::CaseInsensitiveOption);
-        // Look again after every deletion, until nothing that matches is left.
-        for (bool removed = true; removed;) {
-            removed = false;
-            for (const QFileInfo &f : entries()) {
+    std::vector<QRegularExpression> matches;
+    for (const char *pattern : patterns)
+        matches.emplace_back(QRegularExpression::wildcardToRegularExpression(QString::fromLatin1(pattern)),
+                             QRegularExpression::CaseInsensitiveOption);
+    // One listing serves every deletion of a pass (a listing per deleted file
+    // made thousands of leftovers take seconds); passes repeat until one
+    // removes nothing, so whatever matches is gone at the end.
+    for (bool removed = true; removed;) {
+        removed = false;
+        const QStringList names =
+            folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QRegularExpression &match : matches) {
+            for (const QString &name : names) {
+                if (!match.match(name).hasMatch())
+                    continue;
+                const QFileInfo f(folder.filePath(name));
                 if (f.isDir() && !f.isSymLink())
                     continue; // a folder named like a picture stays
-                if (match.match(f.fileName()).hasMatch() && tryRemove(f)) {
+                if (tryRemove(f))
                     removed = true;
-                    break;
-                }
             }
         }
     }

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using tagvane::IniFile;
@@ -119,6 +122,8 @@ TEST(IniFile, WritesInPlaceAndKeepsOtherLines) {
     IniFile ini(p.string());
     ini.writeInteger("Position", "Left", 300);
     ini.writeString("Rename Template", "NumberOfItems", "2");
+    EXPECT_EQ(readAll(p), before); // nothing reaches the file before save()
+    ini.save();
     EXPECT_EQ(readAll(p), "; my settings\n"
                           "[position]\n"
                           "  LEFT =300\n"
@@ -143,6 +148,7 @@ TEST(IniFile, NewKeysGoToTheEndOfTheirSection) {
     ini.writeInteger("position", "Top", 2);
     ini.writeString("PATH", "OpenTextDir", "/t/");
     ini.writeString("Rename Template", "1Framename", "Title");
+    ini.save();
     EXPECT_EQ(readAll(p), "[Position]\n"
                           "Left=1\n"
                           "Top=2\n"
@@ -167,6 +173,7 @@ TEST(IniFile, NewFileHasSectionsInTheOrderOfFirstWrite) {
     ini.writeString("Rename Template", "1Framename", "Artist");
     ini.writeString("Rename Template", "1Suffix", " - ");
     ini.writeInteger("Position", "Left", -4); // back to the first section
+    ini.save();
     EXPECT_EQ(readAll(p), "[Position]\n"
                           "Left=-4\n"
                           "Top=56\n"
@@ -192,6 +199,7 @@ TEST(IniFile, KeepsCrLfAndAFinalLineWithoutEnding) {
     ini.writeInteger("Position", "Left", 5);
     ini.writeInteger("Position", "Width", 7);
     ini.writeInteger("Path", "X", 1);
+    ini.save();
     EXPECT_EQ(readAll(p), "[Position]\r\nLeft=5\r\nTop=2\r\nWidth=7\r\n\r\n[Path]\r\nX=1\r\n");
 }
 
@@ -205,6 +213,7 @@ TEST(IniFile, DuplicateSectionsAndKeys) {
     ini.writeInteger("A", "k", 9);
     ini.writeInteger("A", "m", 8);
     ini.writeInteger("A", "n", 7);
+    ini.save();
     EXPECT_EQ(readAll(p), "[A]\nk=9\nk=2\nn=7\n[B]\n[a]\nm=8\n");
 }
 
@@ -230,7 +239,8 @@ TEST(IniFile, AFileThatCannotBeWrittenThrows) {
     fs::create_directory(dir.path / "folder.ini");
     for (const fs::path &p : {dir.path / "missing" / "tagvane.ini", dir.path / "folder.ini"}) {
         IniFile ini(p.string());
-        EXPECT_THROW(ini.writeInteger("Position", "Left", 1), InOutError) << p;
+        ini.writeInteger("Position", "Left", 1);
+        EXPECT_THROW(ini.save(), InOutError) << p;
     }
 }
 
@@ -249,6 +259,7 @@ TEST(IniFile, AFailedWriteKeepsTheOldSettings) {
         bool failed = false;
         try {
             ini.writeInteger("Position", "Left", 9);
+            ini.save();
         } catch (const InOutError &) {
             failed = true;
         }
@@ -264,4 +275,187 @@ TEST(IniFile, AFailedWriteKeepsTheOldSettings) {
     }
     EXPECT_GE(faults, 5); // open, size, read, create, write, rename
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1); // no leftovers
+}
+
+// The file is read once, whatever is asked after that, and written only by save().
+TEST(IniFile, ReadsTheFileOnceAndWritesItOnlyOnSave) {
+    TempFolder dir;
+    const fs::path p = dir.path / "tagvane.ini";
+    std::string text = "[Rename Template]\nNumberOfItems=3000\n";
+    for (int i = 1; i <= 3000; ++i)
+        text += std::to_string(i) + "Prefix=p" + std::to_string(i) + "\n";
+    writeAll(p, text);
+    IniFile ini(p.string());
+    tagvane::faults::resetCount();
+    EXPECT_EQ(ini.readString("Rename Template", "1Prefix", ""), "p1");
+    const long afterFirst = tagvane::faults::operationsSoFar();
+    EXPECT_GT(afterFirst, 0);
+    for (int i = 1; i <= 3000; ++i)
+        ASSERT_EQ(ini.readString("Rename Template", std::to_string(i) + "prefix", ""), "p" + std::to_string(i));
+    for (int i = 1; i <= 3000; ++i)
+        ini.writeString("Rename Template", std::to_string(i) + "Suffix", "s");
+    EXPECT_EQ(tagvane::faults::operationsSoFar(), afterFirst); // no file operation since the first read
+    writeAll(p, "[Rename Template]\n1Prefix=changed\n");
+    EXPECT_EQ(ini.readString("Rename Template", "1Prefix", ""), "p1"); // the copy in memory
+    ini.save();
+    const std::string saved = readAll(p);
+    EXPECT_EQ(saved.find("changed"), std::string::npos);
+    // New keys go to the end of their section.
+    EXPECT_NE(saved.find("\n3000Prefix=p3000\n1Suffix=s\n2Suffix=s\n"), std::string::npos);
+    EXPECT_TRUE(saved.ends_with("\n2999Suffix=s\n3000Suffix=s\n"));
+}
+
+TEST(IniFile, ValuesSurviveASaveAndAFreshRead) {
+    TempFolder dir;
+    const fs::path p = dir.path / "tagvane.ini";
+    {
+        IniFile ini(p.string());
+        ini.writeString("Rename Template", "1Prefix", "a\r\n[Position]\nLeft=999");
+        ini.writeString("Rename Template", "1Suffix", "\xFC\x80 ");
+        ini.writeInteger("Position", "Top", -7);
+        ini.save();
+    }
+    IniFile ini(p.string());
+    EXPECT_EQ(ini.readInteger("Position", "Left", 73), 73);
+    EXPECT_EQ(ini.readInteger("Position", "Top", 56), -7);
+    EXPECT_EQ(ini.readString("Rename Template", "1Prefix", ""), "a  [Position] Left=999");
+    EXPECT_EQ(ini.readString("Rename Template", "1suffix", ""), "\xFC\x80 ");
+}
+
+TEST(IniFile, IntegersOutsideTheirRangeGiveTheDefault) {
+    TempFolder dir;
+    const fs::path p = dir.path / "tagvane.ini";
+    writeAll(p, "[Position]\nLeft=2147483647\nTop=-2147483648\nRight=1000000\nBottom=-1000000\nIn=-5\n");
+    IniFile ini(p.string());
+    const int lo = -1000000, hi = 1000000;
+    EXPECT_EQ(ini.readInteger("Position", "Left", 73, lo, hi), 73);
+    EXPECT_EQ(ini.readInteger("Position", "Top", 56, lo, hi), 56);
+    EXPECT_EQ(ini.readInteger("Position", "Right", 1, lo, hi), 1000000); // the limits themselves are in
+    EXPECT_EQ(ini.readInteger("Position", "Bottom", 1, lo, hi), -1000000);
+    EXPECT_EQ(ini.readInteger("Position", "In", 1, 0, 10), 1);
+    EXPECT_EQ(ini.readInteger("Position", "Left", 73), 2147483647); // no range: any int
+}
+
+TEST(IniFile, KeysListsEachNameOnceInFileOrder) {
+    TempFolder dir;
+    const fs::path p = dir.path / "tagvane.ini";
+    writeAll(p, "x=0\n[Rename Template]\n2Prefix=b\n; note=no\n1suffix=a\n[Path]\nZ=1\n[rename template]\n2PREFIX=c\n"
+                "7Framename=d\n");
+    IniFile ini(p.string());
+    EXPECT_EQ(ini.keys("RENAME TEMPLATE"), (std::vector<std::string>{"2Prefix", "1suffix", "7Framename"}));
+    EXPECT_EQ(ini.keys("Path"), (std::vector<std::string>{"Z"}));
+    EXPECT_TRUE(ini.keys("None").empty());
+}
+
+// Whatever is planted beside the settings file, the save writes a file of its
+// own making and only then gives it the settings file's name.
+TEST(IniFile, SaveNeverFollowsAPlantedName) {
+    TempFolder dir;
+    const fs::path p = dir.path / "tagvane.ini";
+    const fs::path victim = dir.path / "victim";
+    writeAll(victim, "precious");
+    writeAll(p, "[Position]\nLeft=1\n");
+    for (const char *planted : {"tagvane.ini.new", "tagvane.ini.tmp", "tagvane.ini~", ".tagvane.ini.new"})
+        fs::create_symlink(victim, dir.path / planted);
+    IniFile ini(p.string());
+    ini.writeInteger("Position", "Left", 2);
+    ini.save();
+    EXPECT_EQ(readAll(victim), "precious");
+    EXPECT_EQ(readAll(p), "[Position]\nLeft=2\n");
+    EXPECT_FALSE(fs::is_symlink(p));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 6); // no leftovers
+}
+
+TEST(IniFile, ALinkInTheSettingsPlaceStaysAndItsTargetIsUpdated) {
+    TempFolder dir;
+    fs::create_directory(dir.path / "real");
+    const fs::path target = dir.path / "real" / "settings.ini";
+    writeAll(target, "[Position]\nLeft=1\n");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    struct Case {
+        const char *what;
+        fs::path link;
+        fs::path to;
+    } cases[] = {
+        {"relative link", dir.path / "tagvane.ini", "real/settings.ini"},
+        {"link to a link", dir.path / "second.ini", "tagvane.ini"},
+        {"absolute link", dir.path / "third.ini", target},
+    };
+    int left = 2;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_symlink(c.to, c.link);
+        IniFile ini(c.link.string());
+        EXPECT_EQ(ini.readInteger("Position", "Left", 0), left - 1);
+        ini.writeInteger("Position", "Left", left);
+        ini.save();
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_EQ(fs::read_symlink(c.link), c.to);
+        EXPECT_EQ(readAll(target), "[Position]\nLeft=" + std::to_string(left) + "\n");
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        ++left;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path / "real"), fs::directory_iterator()), 1);
+
+    // A link whose target does not exist yet: the target is made, the link stays.
+    const fs::path dangling = dir.path / "dangling.ini";
+    fs::create_symlink("real/new.ini", dangling);
+    IniFile fresh(dangling.string());
+    fresh.writeInteger("Position", "Top", 5);
+    fresh.save();
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(readAll(dir.path / "real" / "new.ini"), "[Position]\nTop=5\n");
+
+    // A loop of links is an error, not a hang.
+    fs::create_symlink("loop2.ini", dir.path / "loop1.ini");
+    fs::create_symlink("loop1.ini", dir.path / "loop2.ini");
+    IniFile looped((dir.path / "loop1.ini").string());
+    looped.writeInteger("Position", "Top", 5);
+    EXPECT_THROW(looped.save(), InOutError);
+}
+
+// A settings file that exists but cannot be read (here a named pipe, which
+// must neither block the read nor be written into) gives the defaults, and
+// saving refuses rather than replace it.
+TEST(IniFile, ANamedPipeInTheSettingsPlaceNeitherBlocksNorIsReplaced) {
+    TempFolder dir;
+    const fs::path p = dir.path / "tagvane.ini";
+    ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+    alarm(20); // should the read block after all, the test dies instead of hanging
+    IniFile ini(p.string());
+    EXPECT_EQ(ini.readInteger("Position", "Left", 73), 73);
+    ini.writeInteger("Position", "Left", 1);
+    EXPECT_THROW(ini.save(), InOutError);
+    alarm(0);
+    EXPECT_TRUE(fs::is_fifo(p));
+}
+
+TEST(IniFile, AnOversizedFileReadsAsUnreadable) {
+    TempFolder dir;
+    const fs::path p = dir.path / "tagvane.ini";
+    writeAll(p, "[Position]\nLeft=5\n");
+    fs::resize_file(p, IniFile::MaxFileBytes + 1);
+    IniFile ini(p.string());
+    EXPECT_EQ(ini.readInteger("Position", "Left", 73), 73);
+    EXPECT_THROW(ini.save(), InOutError);
+    EXPECT_EQ(fs::file_size(p), IniFile::MaxFileBytes + 1);
+}
+
+TEST(IniFile, LastNumberedKeyLooksOnlyAtTheKeysThere) {
+    TempFolder dir;
+    const fs::path p = dir.path / "tagvane.ini";
+    writeAll(p, "[T]\n1Prefix=a\n3SUFFIX=\n07Prefix=zero\n12Other=x\nPrefix=none\n99999999999999999999Prefix=huge\n"
+                "[U]\n50Prefix=elsewhere\n");
+    IniFile ini(p.string());
+    struct Case {
+        int limit;
+        int expected;
+    } cases[] = {
+        {2147483647, 3}, // the huge number is above any int limit, 07 has a leading zero, 12Other no word
+        {3, 3},          {2, 1}, {0, 0}, {-5, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ini.lastNumberedKey("t", {"Prefix", "Framename", "Suffix"}, c.limit), c.expected) << c.limit;
+    EXPECT_EQ(ini.lastNumberedKey("U", {"prefix"}, 1000), 50);
+    EXPECT_EQ(ini.lastNumberedKey("U", {"Suffix"}, 1000), 0);
 }

@@ -1,7 +1,7 @@
 // The start and the end of a run: the settings file, the dialog folders, the
 // window position, the template list and the cleanup of the picture folder.
 
-#include "files_fixture.h"
+#include "settings_fixture.h"
 
 #include "ui/addeditimage.h"
 #include "ui/addlang.h"
@@ -16,57 +16,6 @@
 
 namespace tagvane::testing {
 namespace {
-
-class SettingsTest : public FilesTest {
-public:
-    QString ini() const { return QDir(programDir.path()).filePath(QStringLiteral("tagvane.ini")); }
-    QString temp(const QString &name = {}) const {
-        return QDir(programDir.path()).filePath(QStringLiteral("Temp/") + name);
-    }
-
-    // Ends the run (the settings are written), lets the test change the files,
-    // then starts a new one with both dialogs, as the program does.
-    void restart(const std::function<void()> &between = {}) {
-        form.reset();
-        if (between)
-            between();
-        form = std::make_unique<TForm1>(programDir.path(), platform);
-        form->Form2 = new TForm2(platform, form.get());
-        form->Form3 = new TForm3(platform, form.get());
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-
-    // The folders the three file dialogs start in now.
-    QString importDialogFolder() {
-        platform.calls.clear();
-        platform.fileAnswers = {std::nullopt};
-        form->Form2->importText();
-        const auto c = platform.callsOf(QStringLiteral("openFile"));
-        return c.empty() ? QStringLiteral("<none>") : c[0].file.initialFolder;
-    }
-    QString pictureDialogFolder() {
-        platform.calls.clear();
-        platform.fileAnswers = {std::nullopt};
-        form->Form3->loadFile();
-        const auto c = platform.callsOf(QStringLiteral("openPicture"));
-        return c.empty() ? QStringLiteral("<none>") : c[0].file.initialFolder;
-    }
-
-    QStringList templates() const {
-        QStringList out;
-        for (int r = 0; r < form->templateList->topLevelItemCount(); ++r) {
-            const auto *row = form->templateList->topLevelItem(r);
-            out << row->text(0) + QLatin1Char('|') + row->text(1) + QLatin1Char('|') + row->text(2);
-        }
-        return out;
-    }
-
-    QStringList tempFiles() const {
-        return QDir(temp()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::Name);
-    }
-};
 
 TEST_F(SettingsTest, FirstStartUsesTheDefaults) {
     restart([&] { QFile::remove(ini()); });
@@ -114,8 +63,8 @@ TEST_F(SettingsTest, PositionFoldersAndTemplatesComeBackInTheNextRun) {
     EXPECT_EQ(form->exportFolder, music(QStringLiteral("exports/")));
     EXPECT_EQ(importDialogFolder(), music(QStringLiteral("texts/")));
     EXPECT_EQ(pictureDialogFolder(), music(QStringLiteral("pics/")));
-    EXPECT_EQ(templates(), (QStringList{QStringLiteral("a|Artist| - "), QStringLiteral("|Title|"),
-                                        QStringLiteral("é||ß")}));
+    EXPECT_EQ(templates(),
+              (QStringList{QStringLiteral("a|Artist| - "), QStringLiteral("|Title|"), QStringLiteral("é||ß")}));
     EXPECT_EQ(form->renamePreview->text(), QStringLiteral("aArtist - Titleéß.mp3"));
 
     // The frame name is written as "Framename"; sections in order of first write.
@@ -147,9 +96,9 @@ TEST_F(SettingsTest, KeysMatchWhateverTheirCaseAndLeftoverRowsStay) {
     restart([&] { writeBytes(ini(), written); });
     // "abc" is no number: the default.
     EXPECT_EQ(form->pos(), QPoint(73, 200));
-    EXPECT_EQ(templates(), (QStringList{QStringLiteral("p1|Artist|s1"), QStringLiteral("p2|Title|"),
-                                        QStringLiteral("p3|Album|s3"), QStringLiteral("p4|Genre|s4"),
-                                        QStringLiteral("p5|Mood|s5")}));
+    EXPECT_EQ(templates(),
+              (QStringList{QStringLiteral("p1|Artist|s1"), QStringLiteral("p2|Title|"), QStringLiteral("p3|Album|s3"),
+                           QStringLiteral("p4|Genre|s4"), QStringLiteral("p5|Mood|s5")}));
 
     // End with two rows: the count changes, rows 3 to 5 stay in the file.
     while (form->templateList->topLevelItemCount() > 2)
@@ -200,9 +149,8 @@ TEST_F(SettingsTest, CleanupRemovesPicturesAndLeavesOtherFiles) {
                             userPicture.toStdString(), 2);
 
     form.reset();
-    EXPECT_EQ(tempFiles(), (QStringList{QStringLiteral("folder.jpg"), QStringLiteral("jpg"),
-                                        QStringLiteral("keep.png"), QStringLiteral("keep.txt"),
-                                        QStringLiteral("x.jpg.old")}));
+    EXPECT_EQ(tempFiles(), (QStringList{QStringLiteral("folder.jpg"), QStringLiteral("jpg"), QStringLiteral("keep.png"),
+                                        QStringLiteral("keep.txt"), QStringLiteral("x.jpg.old")}));
     EXPECT_TRUE(QFile::exists(userPicture));
     EXPECT_TRUE(QFile::exists(song));
 }
@@ -234,8 +182,7 @@ TEST_F(SettingsTest, UnwritableSettingsEndTheRunWithAnErrorAndNoCleanup) {
 TEST_F(SettingsTest, APositionOffEveryScreenIsMovedOntoOne) {
     restart([&] { writeBytes(ini(), "[Position]\nLeft=-30000\nTop=40000\n"); });
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_TRUE(screen.intersects(form->frameGeometry()))
-        << form->pos().x() << "," << form->pos().y();
+    EXPECT_TRUE(screen.intersects(form->frameGeometry())) << form->pos().x() << "," << form->pos().y();
     EXPECT_EQ(form->pos(), TForm1::placeOnScreens({-30000, 40000}, form->frameGeometry().size(), {screen}));
 }
 
@@ -249,14 +196,18 @@ TEST(SettingsPlacesTest, PlaceOnScreensKeepsVisibleWindowsAndMovesLostOnes) {
     };
     const Case cases[] = {
         {{73, 56}, {main}, {73, 56}},
-        {{-600, 10}, {left, main}, {-600, 10}},    // on the left screen
+        {{-600, 10}, {main, left}, {-600, 10}},   // on the left screen
         {{1900, 500}, {main}, {1920 - 678, 500}}, // 20 pixels of the title strip are too few to grab...
         {{1870, 500}, {main}, {1870, 500}},       // ...50 pixels are enough
         {{-1000, 100}, {main}, {0, 100}},         // the left screen was unplugged
-        {{5000, 3000}, {left, main}, {1920 - 678, 1080 - 499}},
-        {{-5000, -5000}, {left, main}, {-1280, 0}},
-        {{100, -400}, {main}, {100, 0}},          // title above the screen
-        {{10, 10}, {QRect(0, 0, 400, 300)}, {10, 10}}, // larger than the screen but visible
+        // Lost windows go onto the primary screen, the first of the list,
+        // even when another one is nearer.
+        {{5000, 3000}, {main, left}, {1920 - 678, 1080 - 499}},
+        {{-5000, -5000}, {main, left}, {0, 0}},
+        {{-5000, 100}, {main, left}, {0, 100}},
+        {{2147483647, -2147483647 - 1}, {main, left}, {1920 - 678, 0}}, // no overflow at the ends of int
+        {{100, -400}, {main}, {100, 0}},                                // title above the screen
+        {{10, 10}, {QRect(0, 0, 400, 300)}, {10, 10}},                  // larger than the screen but visible
         {{900, 900}, {QRect(0, 0, 400, 300)}, {0, 0}},
     };
     for (const Case &c : cases) {
@@ -280,8 +231,8 @@ TEST(SettingsPlacesTest, ExtractDialogPathKeepsTheFolderWithItsSeparator) {
 // Sets an environment variable for the scope; an empty value unsets it.
 class EnvironmentVariable {
 public:
-    EnvironmentVariable(const char *name, const QByteArray &value) : name_(name), old_(qgetenv(name)),
-                                                                    had_(qEnvironmentVariableIsSet(name)) {
+    EnvironmentVariable(const char *name, const QByteArray &value)
+        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
         set(value, !value.isEmpty());
     }
     ~EnvironmentVariable() { set(old_, had_); }

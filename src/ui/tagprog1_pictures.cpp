@@ -8,6 +8,7 @@
 #include "platform/File.h"
 #include "platform/codepage.h"
 #include "ui/addeditimage.h"
+#include "ui/pictureexport.h"
 #include "ui/pictureview.h"
 
 #include <QDir>
@@ -171,15 +172,15 @@ void TForm1::exportPicture() {
         return;
     }
     const PictureEntries &list = tag24->PictureList;
-    std::string_view mime = upToNulView(list.Mime[p]);
-    if (const size_t slash = mime.find('/'); slash != std::string_view::npos)
-        mime = mime.substr(slash + 1);
-    const QString extension = QString::fromStdString(cp1252ToUtf8(mime));
+    // The tag's texts only suggest: the extension is one of a fixed list of
+    // picture formats and the name a plain one, so one Return in the dialog
+    // writes a picture file inside the export folder.
+    const QString extension = pictureExtension(list.Mime[p], list.PictureFile[p]);
 
     UiPlatform::FileRequest request;
     request.filter = QStringLiteral("Image file (*.%1)").arg(extension);
     request.defaultExtension = extension;
-    request.fileName = upToNul(list.Description[p]);
+    request.fileName = exportFileName(list.Description[p], extension);
     request.initialFolder = exportFolder;
     const std::optional<QString> target = platform().saveFile(request);
     if (!target)

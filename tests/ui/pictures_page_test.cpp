@@ -160,7 +160,10 @@ public:
 TEST_F(PicturesPage, ListShowsEveryEntryUpToItsZeroByte) {
     const QString jpeg = image(QStringLiteral("front.jpg"), 40, 30, "JPG", Qt::red);
     const QString png = image(QStringLiteral("back.png"), 20, 20, "PNG", Qt::blue);
-    readIntoWindow(mp3With({{"Front", 3, "image/jpeg", jpeg}, {"B\xE4" "ck", 4, "image/png", png}}));
+    readIntoWindow(mp3With({{"Front", 3, "image/jpeg", jpeg},
+                            {"B\xE4"
+                             "ck",
+                             4, "image/png", png}}));
 
     EXPECT_EQ(rows(), (std::vector<QStringList>{
                           {QStringLiteral("1"), QStringLiteral("Front"), QStringLiteral("image/jpeg"),
@@ -184,7 +187,8 @@ TEST_F(PicturesPage, ChoosingARowShowsItsPictureAndMakesItCurrent) {
     const QString tall = image(QStringLiteral("tall.bmp"), 768, 1024, "BMP", Qt::blue);
     const QString odd = workDir.filePath(QStringLiteral("odd.tif"));
     writeAll(odd, randomBytes(100, 1));
-    readIntoWindow(mp3With({{"wide", 3, "image/jpeg", wide}, {"tall", 4, "image/bmp", tall}, {"odd", 0, "image/tiff", odd}}));
+    readIntoWindow(
+        mp3With({{"wide", 3, "image/jpeg", wide}, {"tall", 4, "image/bmp", tall}, {"odd", 0, "image/tiff", odd}}));
 
     clickRow(0);
     EXPECT_TRUE(view()->viewVisible());
@@ -203,7 +207,8 @@ TEST_F(PicturesPage, ChoosingARowShowsItsPictureAndMakesItCurrent) {
     // A picture the view cannot decode: the error box, the previous picture stays.
     clickRow(2);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_TRUE(messages()[0].message.text.contains(QStringLiteral(".tif"))) << messages()[0].message.text.toStdString();
+    EXPECT_TRUE(messages()[0].message.text.contains(QStringLiteral(".tif")))
+        << messages()[0].message.text.toStdString();
     EXPECT_EQ(view()->picture().size(), QSize(768, 1024));
     EXPECT_EQ(view()->viewSize(), QSize(145, 193));
     EXPECT_EQ(form->current.positionIn(list()), 3);
@@ -227,10 +232,8 @@ TEST_F(PicturesPage, SizeRulesOfTheView) {
         bool stretch;
     };
     const std::vector<Case> cases = {
-        {"wide, fitted", {1000, 600}, false, {257, 154}, true},
-        {"small, unscaled", {100, 80}, false, {}, false},
-        {"tall, fitted", {768, 1024}, false, {145, 193}, true},
-        {"exactly the limit", {257, 193}, false, {}, false},
+        {"wide, fitted", {1000, 600}, false, {257, 154}, true}, {"small, unscaled", {100, 80}, false, {}, false},
+        {"tall, fitted", {768, 1024}, false, {145, 193}, true}, {"exactly the limit", {257, 193}, false, {}, false},
         {"original size", {640, 480}, true, {640, 480}, true},
     };
     std::vector<Pic> pictures;
@@ -539,6 +542,60 @@ TEST_F(PicturesPage, ExportOfALargePictureGoesInBlocks) {
     for (qint64 size : sizesLeft)
         EXPECT_TRUE(size == -1 || size == 0 || size == 524288 || size == 700000) << size;
     EXPECT_TRUE(sizesLeft.count(524288)) << "no failure fell between the two blocks";
+}
+
+// A tag's description and MIME type come from anywhere: the dialog proposes a
+// plain name in the export folder and a picture extension, so confirming it
+// at once writes a picture file there and nowhere else.
+TEST_F(PicturesPage, ExportOfAHostileEntryProposesAPlainNameInTheExportFolder) {
+    const QString png = image(QStringLiteral("b.png"), 30, 40, "PNG", Qt::blue);
+    const QString outside = workDir.filePath(QStringLiteral("outside/x.desktop"));
+    ASSERT_TRUE(QDir().mkpath(workDir.filePath(QStringLiteral("outside"))));
+    readIntoWindow(mp3With({{outside.toStdString(), 3, "image/desktop", png},
+                            {"../../.config/autostart/run", 3, "image/desktop", png},
+                            {"", 3, "image/png", png}}));
+    const QString exportDir = workDir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(exportDir));
+    form->exportFolder = exportDir;
+    // What the proposal is made of: the absolute path with its separators
+    // made plain, the extension that of the PNG bytes.
+    QString plainOutside = outside;
+    plainOutside.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString expected[] = {plainOutside + QStringLiteral(".png"), QStringLiteral("_._.config_autostart_run.png"),
+                                QStringLiteral("picture")};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        clickRow(row);
+        platform.calls.clear();
+        // The user presses Return: the proposed name in the folder shown, with
+        // the dialog's extension when the name has none.
+        platform.fileAnswers.push_back(std::nullopt);
+        QTest::mouseClick(form->exportButton, Qt::LeftButton);
+        const auto saves = platform.callsOf(QStringLiteral("saveFile"));
+        ASSERT_EQ(saves.size(), 1u);
+        const UiPlatform::FileRequest request = saves[0].file;
+        EXPECT_EQ(request.fileName, expected[row]);
+        EXPECT_EQ(request.filter, QStringLiteral("Image file (*.png)"));
+        EXPECT_EQ(request.defaultExtension, QStringLiteral("png"));
+        EXPECT_EQ(request.initialFolder, exportDir);
+
+        QString chosen = QDir(request.initialFolder).filePath(request.fileName);
+        if (!request.fileName.endsWith(QStringLiteral(".png")))
+            chosen += QStringLiteral(".png");
+        platform.fileAnswers.push_back(chosen);
+        QTest::mouseClick(form->exportButton, Qt::LeftButton);
+        EXPECT_EQ(QFileInfo(chosen).absolutePath(), QFileInfo(exportDir).absoluteFilePath());
+        EXPECT_EQ(readAll(chosen), readAll(png));
+    }
+    EXPECT_FALSE(QFile::exists(outside));
+    EXPECT_EQ(QDir(workDir.filePath(QStringLiteral("outside"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList());
+    QStringList exported = QDir(exportDir).entryList(QDir::Files);
+    exported.sort();
+    QStringList wanted{plainOutside + QStringLiteral(".png"), QStringLiteral("_._.config_autostart_run.png"),
+                       QStringLiteral("picture.png")};
+    wanted.sort();
+    EXPECT_EQ(exported, wanted);
 }
 
 TEST_F(PicturesPage, ClipboardGetsTheShownPicture) {

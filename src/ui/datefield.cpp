@@ -67,9 +67,38 @@ QString dateFromParts(const QString &day, const QString &month, const QString &y
            slot(joined.mid(d2 + 1), 4);
 }
 
+namespace {
+
+// The digits of a slot, zero-filled to its width; empty when the slot is
+// blank or holds anything but digits and blanks.
+QString slotDigits(const QString &slotText, int width) {
+    QString digits;
+    for (QChar c : slotText) {
+        if (c == u' ')
+            continue;
+        if (c < u'0' || c > u'9')
+            return QString();
+        digits += c;
+    }
+    if (digits.isEmpty())
+        return digits;
+    return QString(width - digits.size(), u'0') + digits;
+}
+
+} // namespace
+
 QString timeStampFromDate(const QString &text) {
     const QString t = text.size() < 10 ? text + QString(10 - text.size(), u' ') : text;
-    return t.mid(6, 4) + u'-' + t.mid(3, 2) + u'-' + t.mid(0, 2);
+    const QString year = slotDigits(t.mid(6, 4), 4);
+    if (year.isEmpty())
+        return QString();
+    const QString month = slotDigits(t.mid(3, 2), 2);
+    if (month.isEmpty())
+        return year;
+    const QString day = slotDigits(t.mid(0, 2), 2);
+    if (day.isEmpty())
+        return year + u'-' + month;
+    return year + u'-' + month + u'-' + day;
 }
 
 bool yearIncomplete(const QString &text) {

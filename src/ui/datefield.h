@@ -23,7 +23,10 @@ QString dateFieldText(const QLineEdit *edit);
 void setDateFieldText(QLineEdit *edit, const QString &text);
 // Day, month and year placed right-aligned into their slots, blanks in front.
 QString dateFromParts(const QString &day, const QString &month, const QString &year);
-// The time stamp a field text stands for: year "-" month "-" day, ten characters.
+// The time stamp a field text stands for, as precise as the field is filled:
+// "" for no year, "2003", "2003-05" or "2003-05-17". A day without a month
+// cannot be said in a time stamp and is left out. Parts typed with a blank
+// get a leading zero; a part holding anything but digits counts as empty.
 QString timeStampFromDate(const QString &text);
 // True when the field holds something but not all four year digits.
 bool yearIncomplete(const QString &text);

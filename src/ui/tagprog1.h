@@ -87,7 +87,7 @@ public:
     enum LeftTab { Mp3FileTab = 0, IdTagTab = 1 };
 
     // How a field's text travels between the control and its property.
-    enum class Conversion { None, Date, Language, Key, V1Genre };
+    enum class Conversion { None, Date, Language, Key, Genre, V1Genre };
     enum class FieldKind { Text, Date, EditableCombo, PickCombo };
 
     // The field table: every single-value field of the editor, in page order.

@@ -36,9 +36,14 @@ std::string toNativePath(const QString &path) {
     return path.toStdString();
 }
 
-// A description as shown: the text before its terminating zero byte.
+// The bytes before the first zero byte: a description without its
+// terminator, or a value that a tagger ended with a NUL.
+std::string_view firstValue(const std::string &bytes) {
+    return std::string_view(bytes).substr(0, std::string_view(bytes).find('\0'));
+}
+
 QString beforeNul(const std::string &bytes) {
-    return fromTag(std::string_view(bytes).substr(0, std::string_view(bytes).find('\0')));
+    return fromTag(firstValue(bytes));
 }
 
 QString languageName(const std::string &code) {
@@ -66,6 +71,13 @@ void selectOrEmpty(QComboBox *combo, int index) {
         combo->setEditText(QString());
 }
 
+// Selects the item, or shows the stored text when no item stands for it.
+void selectOrShow(QComboBox *combo, int index, const QString &stored) {
+    combo->setCurrentIndex(index);
+    if (index < 0)
+        combo->setEditText(stored);
+}
+
 enum EntryListKind { Lyrics, Comments, UserTexts, UserUrls, Terms };
 
 struct EntryListBinding {
@@ -88,8 +100,7 @@ constexpr EntryListBinding entryLists[] = {
      TForm2::Mode::AddUserText, TForm2::Mode::EditUserText, "You have not chosen any text to edit!",
      "user defined texts"},
     {&TForm1::ListView2, &TForm1::userUrlAddButton, &TForm1::userUrlEditButton, &TForm1::userUrlRemoveButton,
-     TForm2::Mode::AddUserUrl, TForm2::Mode::EditUserUrl, "You have not chosen any URL to edit!",
-     "user defined URLs"},
+     TForm2::Mode::AddUserUrl, TForm2::Mode::EditUserUrl, "You have not chosen any URL to edit!", "user defined URLs"},
     {&TForm1::ListView6, &TForm1::termsAddButton, &TForm1::termsEditButton, &TForm1::termsRemoveButton,
      TForm2::Mode::AddTerms, TForm2::Mode::EditTerms, "You have not chosen any term to edit!", "terms of use"},
 };
@@ -152,10 +163,16 @@ void TForm1::showField(const Field &f, const std::string &bytes) {
         }
         break;
     case Conversion::Language:
-        selectOrEmpty(this->*f.combo, findItem(this->*f.combo, languageName(bytes), Qt::CaseInsensitive));
+        selectOrShow(this->*f.combo,
+                     findItem(this->*f.combo, languageName(std::string(firstValue(bytes))), Qt::CaseInsensitive),
+                     beforeNul(bytes));
         break;
     case Conversion::Key:
-        selectOrEmpty(this->*f.combo, findItem(this->*f.combo, fromTag(bytes), Qt::CaseInsensitive));
+        selectOrShow(this->*f.combo, findItem(this->*f.combo, beforeNul(bytes), Qt::CaseInsensitive), beforeNul(bytes));
+        break;
+    case Conversion::Genre:
+        (this->*f.combo)->setCurrentIndex(-1);
+        (this->*f.combo)->setEditText(beforeNul(bytes));
         break;
     case Conversion::V1Genre:
         selectOrEmpty(this->*f.combo, findItem(this->*f.combo, fromTag(bytes), Qt::CaseSensitive));
@@ -163,28 +180,29 @@ void TForm1::showField(const Field &f, const std::string &bytes) {
     case Conversion::Date:
         break; // WriteTimeToEdit shows the dates
     }
-    // Only texts shown as they stand can go back byte for byte.
-    if (f.conversion == Conversion::None)
-        shownValues_[index] = ShownValue{controlText(f), bytes};
-    else
+    // What the control shows now goes back as the stored bytes while the user
+    // leaves it alone, whatever the conversion made of them.
+    if (f.conversion == Conversion::V1Genre)
         shownValues_[index].reset();
+    else
+        shownValues_[index] = ShownValue{controlText(f), bytes};
 }
 
 std::string TForm1::collectField(const Field &f) const {
     const QString text = controlText(f);
+    // A text left alone keeps the stored bytes: those the field cannot show,
+    // zero bytes, a time of day, a value the conversion does not know.
+    const auto &kept = shownValues_[size_t(&f - fieldTable().data())];
+    if (kept && kept->text == text)
+        return kept->bytes;
     switch (f.conversion) {
     case Conversion::Date:
         return toTag(timeStampFromDate(text));
     case Conversion::Language:
         return LanguageNameToCode(toTag(text));
-    case Conversion::None: {
-        // A text left alone keeps bytes the field cannot show, zero bytes included.
-        const auto &kept = shownValues_[size_t(&f - fieldTable().data())];
-        if (kept && kept->text == text)
-            return kept->bytes;
-        return toTag(text);
-    }
+    case Conversion::None:
     case Conversion::Key:
+    case Conversion::Genre:
     case Conversion::V1Genre:
         return toTag(text);
     }
@@ -281,6 +299,7 @@ void TForm1::WriteTimeToEdit() {
             continue;
         DecodeTimeStamp((*tag24).*f.v2);
         setDateFieldText(this->*f.edit, dateFromParts(fromTag(TimeDay), fromTag(TimeMonth), fromTag(TimeYear)));
+        shownValues_[size_t(&f - fieldTable().data())] = ShownValue{controlText(f), (*tag24).*f.v2};
     }
 }
 
@@ -415,11 +434,21 @@ void TForm1::readuserText() {
 void TForm1::refillEntries(int which) {
     (this->*entryLists[which].list)->clear();
     switch (which) {
-    case Lyrics: readUSLT(); break;
-    case Comments: readcomments(); break;
-    case UserTexts: readuserText(); break;
-    case UserUrls: readuserurl(); break;
-    case Terms: readUSER(); break;
+    case Lyrics:
+        readUSLT();
+        break;
+    case Comments:
+        readcomments();
+        break;
+    case UserTexts:
+        readuserText();
+        break;
+    case UserUrls:
+        readuserurl();
+        break;
+    case Terms:
+        readUSER();
+        break;
     }
 }
 
@@ -427,43 +456,73 @@ namespace {
 
 int entryCount(const ID3v24 &t, int which) {
     switch (which) {
-    case Lyrics: return t.LyricsList.Count;
-    case Comments: return t.CommentList.Count;
-    case UserTexts: return t.UserTextList.Count;
-    case UserUrls: return t.UserUrlList.Count;
-    case Terms: return t.TermsList.Count;
+    case Lyrics:
+        return t.LyricsList.Count;
+    case Comments:
+        return t.CommentList.Count;
+    case UserTexts:
+        return t.UserTextList.Count;
+    case UserUrls:
+        return t.UserUrlList.Count;
+    case Terms:
+        return t.TermsList.Count;
     }
     return 0;
 }
 
 TForm2::Entry entryAt(const ID3v24 &t, int which, int p) {
     switch (which) {
-    case Lyrics: return {t.LyricsList.Description[p], t.LyricsList.Language[p], t.LyricsList.Text[p]};
-    case Comments: return {t.CommentList.Description[p], t.CommentList.Language[p], t.CommentList.Text[p]};
-    case UserTexts: return {t.UserTextList.Description[p], {}, t.UserTextList.Value[p]};
-    case UserUrls: return {t.UserUrlList.Description[p], {}, t.UserUrlList.Url[p]};
-    case Terms: return {{}, t.TermsList.Language[p], t.TermsList.Text[p]};
+    case Lyrics:
+        return {t.LyricsList.Description[p], t.LyricsList.Language[p], t.LyricsList.Text[p]};
+    case Comments:
+        return {t.CommentList.Description[p], t.CommentList.Language[p], t.CommentList.Text[p]};
+    case UserTexts:
+        return {t.UserTextList.Description[p], {}, t.UserTextList.Value[p]};
+    case UserUrls:
+        return {t.UserUrlList.Description[p], {}, t.UserUrlList.Url[p]};
+    case Terms:
+        return {{}, t.TermsList.Language[p], t.TermsList.Text[p]};
     }
     return {};
 }
 
 void storeEntry(ID3v24 &t, int which, const TForm2::Entry &e, int p) {
     switch (which) {
-    case Lyrics: t.SetLyric(e.description, e.language, e.text, p); break;
-    case Comments: t.SetComment(e.description, e.language, e.text, p); break;
-    case UserTexts: t.SetUserText(e.description, e.text, p); break;
-    case UserUrls: t.SetUserUrl(e.description, e.text, p); break;
-    case Terms: t.SetTerms(e.language, e.text, p); break;
+    case Lyrics:
+        t.SetLyric(e.description, e.language, e.text, p);
+        break;
+    case Comments:
+        t.SetComment(e.description, e.language, e.text, p);
+        break;
+    case UserTexts:
+        t.SetUserText(e.description, e.text, p);
+        break;
+    case UserUrls:
+        t.SetUserUrl(e.description, e.text, p);
+        break;
+    case Terms:
+        t.SetTerms(e.language, e.text, p);
+        break;
     }
 }
 
 void deleteEntry(ID3v24 &t, int which, int p) {
     switch (which) {
-    case Lyrics: t.DeleteLyric(p); break;
-    case Comments: t.DeleteComment(p); break;
-    case UserTexts: t.DeleteUserText(p); break;
-    case UserUrls: t.DeleteUserUrl(p); break;
-    case Terms: t.DeleteTerms(p); break;
+    case Lyrics:
+        t.DeleteLyric(p);
+        break;
+    case Comments:
+        t.DeleteComment(p);
+        break;
+    case UserTexts:
+        t.DeleteUserText(p);
+        break;
+    case UserUrls:
+        t.DeleteUserUrl(p);
+        break;
+    case Terms:
+        t.DeleteTerms(p);
+        break;
     }
 }
 
@@ -473,9 +532,10 @@ void TForm1::addEntry(int which) {
     const EntryListBinding &s = entryLists[which];
     if (entryCount(*tag24, which) >= stringarray::Capacity) {
         // The model has room for 100; a 101st would be lost or overwrite another.
-        showMessage(QStringLiteral("Warning!"),
-                    QStringLiteral("A tag holds at most %1 %2.").arg(stringarray::Capacity).arg(QLatin1String(s.entries)),
-                    UiPlatform::Icon::Warning);
+        showMessage(
+            QStringLiteral("Warning!"),
+            QStringLiteral("A tag holds at most %1 %2.").arg(stringarray::Capacity).arg(QLatin1String(s.entries)),
+            UiPlatform::Icon::Warning);
         return;
     }
     if (Form2 == nullptr)

@@ -47,7 +47,7 @@ constexpr TForm1::Field fields[] = {
     {F::AudioDescription,      0, "Subtitle of Set:",               "Edit7",     K::Text,            0, false, &F::Edit7,     nullptr,        &ID3v24::SubTitleOfSet,         nullptr,          C::None},
     {F::AudioDescription,      0, "Original Album:",                "Edit5",     K::Text,            0, false, &F::Edit5,     nullptr,        &ID3v24::OrigAlbum,             nullptr,          C::None},
     {F::AudioDescription,      1, "Mood:",                          "Edit9",     K::Text,            0, false, &F::Edit9,     nullptr,        &ID3v24::Mood,                  nullptr,          C::None},
-    {F::AudioDescription,      1, "Genre:",                         "ComboBox1", K::EditableCombo,   0, false, nullptr,       &F::ComboBox1,  &ID3v24::ContentType,           nullptr,          C::None},
+    {F::AudioDescription,      1, "Genre:",                         "ComboBox1", K::EditableCombo,   0, false, nullptr,       &F::ComboBox1,  &ID3v24::ContentType,           nullptr,          C::Genre},
     {F::AudioDescription,      1, "Recording Time:",                "MaskEdit1", K::Date,            0, false, &F::MaskEdit1, nullptr,        &ID3v24::RecordTime,            nullptr,          C::Date},
     {F::AudioDescription,      1, "Relase Time:",                   "MaskEdit2", K::Date,            0, false, &F::MaskEdit2, nullptr,        &ID3v24::RelaseTime,            nullptr,          C::Date},
     {F::AudioDescription,      1, "Orig. Relase Time:",             "MaskEdit3", K::Date,            0, false, &F::MaskEdit3, nullptr,        &ID3v24::OrigTime,              nullptr,          C::Date},

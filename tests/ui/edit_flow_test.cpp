@@ -109,12 +109,12 @@ TEST_F(EditTest, FileWithEveryFrameShowsAllAndWritesItBackUnchanged) {
             EXPECT_EQ((*back).*f.v2, expected.*f.v2) << f.name;
         }
     }
-    // Dates go back through their fields: ten characters, blanks as spaces.
+    // Date fields left alone give back the stored time stamps, time of day included.
     EXPECT_EQ(back->RecordTime, "2003-05-17");
-    EXPECT_EQ(back->RelaseTime, "2003-  -  ");
-    EXPECT_EQ(back->OrigTime, "2003-05-  ");
-    EXPECT_EQ(back->EncodingTime, "2003-05-17");
-    EXPECT_EQ(back->TagTime, "2003- 5-  ");
+    EXPECT_EQ(back->RelaseTime, "2003");
+    EXPECT_EQ(back->OrigTime, "2003-05");
+    EXPECT_EQ(back->EncodingTime, "2003-05-17T10:30");
+    EXPECT_EQ(back->TagTime, "2003-5");
     ASSERT_EQ(back->CommentList.Count, 2);
     EXPECT_EQ(back->CommentList.Description[2], "second\0"s);
     EXPECT_EQ(back->CommentList.Text[2], "line 1\r\nline 2");
@@ -149,8 +149,7 @@ TEST_F(EditTest, FileWithoutTagsOpensEmptyAndGetsBothTags) {
     for (const Field &f : TForm1::fieldTable()) {
         if (f.conversion == Conversion::Date) {
             EXPECT_EQ((form.get()->*f.edit)->displayText(), QStringLiteral("__.__.____")) << f.name;
-        }
-        else if (f.edit != nullptr) {
+        } else if (f.edit != nullptr) {
             EXPECT_TRUE((form.get()->*f.edit)->text().isEmpty()) << f.name;
         } else {
             EXPECT_TRUE((form.get()->*f.combo)->currentText().isEmpty()) << f.name;
@@ -165,7 +164,7 @@ TEST_F(EditTest, FileWithoutTagsOpensEmptyAndGetsBothTags) {
     const auto back = read24(path);
     EXPECT_TRUE(back->Id3v2present);
     EXPECT_EQ(back->Title, "New");
-    EXPECT_EQ(back->RecordTime, "    -  -  ");
+    EXPECT_EQ(back->RecordTime, "");
     const auto v1 = read1(path);
     EXPECT_TRUE(v1->ID3v1Present);
     EXPECT_EQ(v1->Title, "New v1");
@@ -178,9 +177,10 @@ TEST_F(EditTest, LanguageAndKeyConversions) {
         const char *storedLanguage, *storedKey;
     };
     const Case cases[] = {
-        {"spa", "Am", QStringLiteral("Spanish"), QString(), "esl", ""},
-        {"qqq", "g#M", QString(), QStringLiteral("G#m"), "", "G#m"},
-        {"eng", "h", QStringLiteral("English"), QStringLiteral("H"), "eng", "H"},
+        // Left alone, both go back as stored, even where a name has a second code.
+        {"spa", "Am", QStringLiteral("Spanish"), QStringLiteral("Am"), "spa", "Am"},
+        {"qqq", "g#M", QStringLiteral("qqq"), QStringLiteral("G#m"), "qqq", "g#M"},
+        {"eng", "h", QStringLiteral("English"), QStringLiteral("H"), "eng", "h"},
     };
     int i = 0;
     for (const Case &c : cases) {
@@ -356,7 +356,8 @@ TEST_F(EditTest, CopyToV1) {
 }
 
 TEST_F(EditTest, CopyFromV1) {
-    writeMp3("a.mp3", [](ID3v24 &t) { t.ContentType = "Jazz"; }, fillV1);
+    writeMp3(
+        "a.mp3", [](ID3v24 &t) { t.ContentType = "Jazz"; }, fillV1);
     openEditor({0});
     QTest::mouseClick(form->copyFromV1Button, Qt::LeftButton);
     EXPECT_EQ(form->Edit4->text(), QStringLiteral("5"));

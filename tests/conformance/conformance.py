@@ -8,7 +8,11 @@ Then check that
   mutagen  - mutagen does the same;
   audio    - the bytes after the ID3v2 tag (without a final ID3v1 block) are
              the same, and no zero bytes were added in front of them;
-  duration - ffprobe reports the same duration.
+  duration - ffprobe reports the same duration as for the original file
+             with the same ID3v1 block (ffprobe counts the bytes of a block
+             that follows a cut-off last frame as audio);
+  stable   - writing the written file once more without a change gives the
+             same bytes.
 Frames that the editor drops by its rules for kept frames are listed, not
 counted as failures. The output ends with one summary line.
 """
@@ -23,11 +27,10 @@ import tempfile
 from mutagen.id3 import ID3, ID3NoHeaderError
 
 NEW_ALBUM = "Conformance Album"
-# ffprobe estimates the duration of a file without a Xing/VBRI header from its
-# size; the ID3v1 block that "Write Tag" adds moves that estimate by a few
-# milliseconds. A lost Xing header moves it by seconds.
-DURATION_TOLERANCE = 0.05
-CHECKS = ("read", "write", "taglib", "mutagen", "audio", "duration")
+# ffprobe prints microseconds; a tag that grew or an ID3v1 block that was
+# added does not move its figure, audio read from the wrong place does.
+DURATION_TOLERANCE = 0.001
+CHECKS = ("read", "write", "taglib", "mutagen", "audio", "duration", "stable")
 
 
 def syncsafe(b):
@@ -161,6 +164,15 @@ def audio_part(data):
     return stripped, len(audio) - len(stripped)
 
 
+def with_id3v1_of(original, written):
+    """The original bytes ending in the written file's ID3v1 block instead of their own."""
+    if len(written) < 128 or written[-128:-125] != b"TAG":
+        return original
+    if len(original) >= 128 and original[-128:-125] == b"TAG":
+        original = original[:-128]
+    return original + written[-128:]
+
+
 def compare_frames(before, after, album_changed, version, flags):
     """Failures and rule-dropped frames between two frame lists of one oracle."""
     after_values = {}
@@ -291,14 +303,33 @@ def check_file(corpus_file, work, tools):
         outcome.append("audio %s" % ("ok" if audio_ok else "FAIL"))
 
         dur_after = ffprobe_duration(path)
-        if dur_before is None or dur_after is None:
-            dur_ok = dur_before is None and dur_after is None
+        reference_path = os.path.join(folder, "reference-" + copy_name)
+        with open(reference_path, "wb") as f:
+            f.write(with_id3v1_of(original, written_bytes))
+        dur_reference = ffprobe_duration(reference_path)
+        if dur_reference is None or dur_after is None:
+            dur_ok = dur_reference is None and dur_after is None
         else:
-            dur_ok = abs(dur_after - dur_before) <= DURATION_TOLERANCE
+            dur_ok = abs(dur_after - dur_reference) <= DURATION_TOLERANCE
         if not dur_ok:
-            notes.append("%s, duration: %s before, %s after" % (label, fmt_duration(dur_before), fmt_duration(dur_after)))
+            notes.append("%s, duration: %s before (%s with the new ID3v1 block), %s after" %
+                         (label, fmt_duration(dur_before), fmt_duration(dur_reference), fmt_duration(dur_after)))
         result["duration"] = dur_ok if result["duration"] is not False else False
         outcome.append("duration %s (%s)" % ("ok" if dur_ok else "FAIL", fmt_duration(dur_after)))
+        if album is None:
+            code, again = run_driver(tools["driver"], path, None)
+            with open(path, "rb") as f:
+                rewritten = f.read()
+            stable = code == 0 and rewritten == written_bytes
+            if not stable:
+                head = tag_header(written_bytes)
+                where = "changed the file (%d -> %d bytes, %s; the first write's tag area ends at byte %d)" % (
+                    len(written_bytes), len(rewritten), first_difference(written_bytes, rewritten).replace(
+                        "audio byte", "byte"), head[2] if head else 0)
+                notes.append("%s, stable: a second write without a change %s" %
+                             (label, where if code == 0 else "failed: %s" % "; ".join(again)))
+            result["stable"] = stable
+            outcome.append("stable %s" % ("ok" if stable else "FAIL"))
         kept = [l for l in messages if l.startswith("kept:")]
         print("   %s: %s; %d -> %d bytes%s" % (label, ", ".join(outcome), len(original), len(written_bytes),
                                               "; " + kept[0] if kept else ""))

@@ -367,13 +367,18 @@ def main():
           "and written once with the album changed to %r." % NEW_ALBUM)
     totals = {c: [0, 0, 0] for c in CHECKS}  # passed, failed, not run
     failed_files = []
+    failed_by_check = {c: [] for c in CHECKS}
     with tempfile.TemporaryDirectory(prefix="tagvane-conformance-") as work:
         for i, f in enumerate(files):
             result = check_file(f, os.path.join(work, str(i)), tools)
             for c in CHECKS:
                 totals[c][0 if result[c] else 1 if result[c] is False else 2] += 1
+                if result[c] is False:
+                    failed_by_check[c].append(os.path.basename(f))
             if not all(result[c] for c in CHECKS):
                 failed_files.append(os.path.basename(f))
+    for c in CHECKS:
+        print("Failed %s: %s" % (c, ", ".join(failed_by_check[c]) or "none"))
     print("Files with a failure: %s" % (", ".join(failed_files) or "none"))
     print("Summary: %d files, %d passed every check, %d failed; " % (len(files), len(files) - len(failed_files),
                                                                     len(failed_files)) +

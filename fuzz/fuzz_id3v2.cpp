@@ -35,6 +35,18 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size) {
     std::fclose(f);
 }
 
+std::string readAll(const std::string& path) {
+    std::string bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        std::abort();
+    char block[65536];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
+        bytes.append(block, n);
+    std::fclose(f);
+    return bytes;
+}
+
 void check(bool condition, const std::string& what) {
     if (!condition) {
         std::fprintf(stderr, "round trip changed %s\n", what.c_str());
@@ -51,10 +63,10 @@ void sameColumn(const List& a, const List& b, stringarray List::*column, const c
         check((a.*column)[i] == (b.*column)[i], std::string(name) + " " + std::to_string(i));
 }
 
-// What b read must be what a read. `gains`: a came from a 2.3 tag whose kept
-// frames were brought to 2.4, where some of them (TYER as TDRC, an ID that
-// only 2.4 defines) are values the model takes; those may fill what a left
-// empty, but nothing a held may change.
+// What b read must be what a read. `gains`: a came from a 2.2 or 2.3 tag whose
+// kept frames were brought to 2.4, where some of them (TYER as TDRC, an ID that
+// only 2.4 defines, version 2.2 comments and pictures) are values the model
+// takes; those may fill what a left empty, but nothing a held may change.
 void sameModel(const ID3v24& a, const ID3v24& b, bool gains) {
     for (const auto& row : tagvane::FrameMap)
         if (!(gains && (a.*row.member).empty()))
@@ -98,15 +110,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     second.FileName = path;
     second.ReadTag(pictures + "again/", false);
     check(second.Id3v2present && second.Version == "2.4", "the header");
-    sameModel(first, second, first.Version == "2.3" && first.KeptFrameCount() > 0);
+    sameModel(first, second, first.Version != "2.4" && first.KeptFrameCount() > 0);
     check(second.KeptFrameCount() <= first.KeptFrameCount(), "the kept frames");
 
-    // Once written as 2.4, the tag is settled: writing it again changes nothing.
+    // Once written as 2.4, the tag is settled: writing it again changes nothing,
+    // not even a byte.
     second.WriteTag();
+    const std::string settled = readAll(path);
     ID3v24 third;
     third.FileName = path;
     third.ReadTag(pictures + "third/", false);
     sameModel(second, third, false);
     check(third.KeptFrameCount() == second.KeptFrameCount(), "the kept frames, written twice");
+    third.WriteTag();
+    check(readAll(path) == settled, "the bytes of a tag written twice");
     return 0;
 }

@@ -22,7 +22,7 @@ std::array<uint8_t, 4> EncodeSyncsafe(uint32_t n) {
 
 namespace {
 
-constexpr const char* PictureTypes[] = {
+constexpr const char *PictureTypes[] = {
     "Other",
     "32x32 pixels 'file icon' (PNG only)",
     "Other file icon",
@@ -48,7 +48,7 @@ constexpr const char* PictureTypes[] = {
 static_assert(std::size(PictureTypes) == 21);
 
 // Moves the entries after `position` down by one, all columns together.
-template <class List, class... Columns> void deleteEntry(List& list, int position, Columns... columns) {
+template <class List, class... Columns> void deleteEntry(List &list, int position, Columns... columns) {
     if (list.Count <= 0 || position < 1 || position > list.Count)
         return;
     for (int i = position; i < list.Count; ++i)
@@ -56,7 +56,7 @@ template <class List, class... Columns> void deleteEntry(List& list, int positio
     --list.Count;
 }
 
-template <class List> void grow(List& list, int position) {
+template <class List> void grow(List &list, int position) {
     if (position > list.Count)
         list.Count = position;
 }
@@ -67,7 +67,7 @@ std::string PictureTypeName(uint8_t code) {
     return code < std::size(PictureTypes) ? PictureTypes[code] : "";
 }
 
-uint8_t PictureTypeCode(const std::string& name) {
+uint8_t PictureTypeCode(const std::string &name) {
     for (size_t i = 0; i < std::size(PictureTypes); ++i)
         if (name == PictureTypes[i])
             return static_cast<uint8_t>(i);
@@ -77,7 +77,7 @@ uint8_t PictureTypeCode(const std::string& name) {
 ID3v24::ID3v24() : readStore_(std::make_unique<FrameStore>()), writeStore_(std::make_unique<FrameStore>()) {}
 ID3v24::~ID3v24() = default;
 
-void ID3v24::ReadTag(const std::string& PictureFolder, bool HeaderOnly) {
+void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
     pictureFolder_ = PictureFolder;
     lastFileName_ = FileName;
     // Read only, so that files the user may not change can still be viewed.
@@ -94,28 +94,23 @@ void ID3v24::ReadTag(const std::string& PictureFolder, bool HeaderOnly) {
     }
     if (std::memcmp(header, "ID3", 3) == 0) {
         Id3v2present = true;
-        const VersionDescription* version = header[3] == 4   ? &Version24
-                                            : header[3] == 3 ? &Version23
-                                            : header[3] == 2 ? &Version22
-                                                             : nullptr;
-        if (version != nullptr && header[5] == 0) {
-            oldTagSize_ = DecodeSyncsafe(header[6], header[7], header[8], header[9]);
-            if (!HeaderOnly) {
-                readStore_->clear();
-                readFrames(file, oldTagSize_, *version, pictureFolder_, *readStore_);
-                keptFrom_ = FileName;
-            }
+        const VersionDescription *version = versionFor(header);
+        const bool readFrames = version != nullptr && !HeaderOnly;
+        if (readFrames)
+            readStore_->clear();
+        oldTagSize_ = readTag(file, header, pictureFolder_, readFrames ? readStore_.get() : nullptr).oldSize;
+        if (version != nullptr)
             Version = version->name;
-            if (!HeaderOnly) {
-                for (size_t i = 0; i < FrameMapSize; ++i)
-                    this->*FrameMap[i].member = readStore_->Slots[i];
-                CommentList = readStore_->CommentList;
-                LyricsList = readStore_->LyricsList;
-                UserTextList = readStore_->UserTextList;
-                UserUrlList = readStore_->UserUrlList;
-                TermsList = readStore_->TermsList;
-                PictureList = readStore_->PictureList;
-            }
+        if (readFrames) {
+            keptFrom_ = FileName;
+            for (size_t i = 0; i < FrameMapSize; ++i)
+                this->*FrameMap[i].member = readStore_->Slots[i];
+            CommentList = readStore_->CommentList;
+            LyricsList = readStore_->LyricsList;
+            UserTextList = readStore_->UserTextList;
+            UserUrlList = readStore_->UserUrlList;
+            TermsList = readStore_->TermsList;
+            PictureList = readStore_->PictureList;
         }
     } else {
         Id3v2present = false;
@@ -124,7 +119,7 @@ void ID3v24::ReadTag(const std::string& PictureFolder, bool HeaderOnly) {
 }
 
 void ID3v24::WriteTag() {
-    FrameStore& store = *writeStore_;
+    FrameStore &store = *writeStore_;
     for (size_t i = 0; i < FrameMapSize; ++i)
         store.Slots[i] = this->*FrameMap[i].member;
     store.CommentList = CommentList;
@@ -137,10 +132,17 @@ void ID3v24::WriteTag() {
     writeTag24(store, Id3v2present, oldTagSize_, FileName);
 }
 
-int ID3v24::KeptFrameCount() const { return static_cast<int>(readStore_->Kept.size()); }
+int ID3v24::KeptFrameCount() const {
+    return static_cast<int>(readStore_->Kept.size());
+}
+
+const std::vector<std::string> &ID3v24::DroppedFrames() const {
+    return readStore_->Dropped;
+}
 
 void ID3v24::ClearKeptFrames() {
     readStore_->Kept.clear();
+    readStore_->Dropped.clear();
     keptFrom_.clear();
 }
 
@@ -155,7 +157,7 @@ void ID3v24::ClearTag() {
     }
 }
 
-void ID3v24::SetComment(const std::string& Description, const std::string& Language, const std::string& Text,
+void ID3v24::SetComment(const std::string &Description, const std::string &Language, const std::string &Text,
                         int position) {
     CommentList.Description[position] = Description;
     CommentList.Language[position] = Language;
@@ -163,7 +165,7 @@ void ID3v24::SetComment(const std::string& Description, const std::string& Langu
     grow(CommentList, position);
 }
 
-void ID3v24::SetLyric(const std::string& Description, const std::string& Language, const std::string& Text,
+void ID3v24::SetLyric(const std::string &Description, const std::string &Language, const std::string &Text,
                       int position) {
     LyricsList.Description[position] = Description;
     LyricsList.Language[position] = Language;
@@ -171,26 +173,26 @@ void ID3v24::SetLyric(const std::string& Description, const std::string& Languag
     grow(LyricsList, position);
 }
 
-void ID3v24::SetUserText(const std::string& Description, const std::string& Value, int position) {
+void ID3v24::SetUserText(const std::string &Description, const std::string &Value, int position) {
     UserTextList.Description[position] = Description;
     UserTextList.Value[position] = Value;
     grow(UserTextList, position);
 }
 
-void ID3v24::SetUserUrl(const std::string& Description, const std::string& Url, int position) {
+void ID3v24::SetUserUrl(const std::string &Description, const std::string &Url, int position) {
     UserUrlList.Description[position] = Description;
     UserUrlList.Url[position] = Url;
     grow(UserUrlList, position);
 }
 
-void ID3v24::SetTerms(const std::string& Language, const std::string& Text, int position) {
+void ID3v24::SetTerms(const std::string &Language, const std::string &Text, int position) {
     TermsList.Language[position] = Language;
     TermsList.Text[position] = Text;
     grow(TermsList, position);
 }
 
-void ID3v24::SetPicture(const std::string& Description, const std::string& PictureType, const std::string& Mime,
-                        const std::string& PictureFile, int position) {
+void ID3v24::SetPicture(const std::string &Description, const std::string &PictureType, const std::string &Mime,
+                        const std::string &PictureFile, int position) {
     PictureList.Description[position] = Description;
     PictureList.PictureType[position] = PictureType;
     PictureList.Mime[position] = Mime;

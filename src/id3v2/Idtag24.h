@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tagvane {
 
@@ -11,8 +12,8 @@ namespace tagvane {
 class stringarray {
 public:
     static constexpr int Capacity = 100;
-    std::string& operator[](int position) { return items_.at(static_cast<size_t>(position - 1)); }
-    const std::string& operator[](int position) const { return items_.at(static_cast<size_t>(position - 1)); }
+    std::string &operator[](int position) { return items_.at(static_cast<size_t>(position - 1)); }
+    const std::string &operator[](int position) const { return items_.at(static_cast<size_t>(position - 1)); }
 
 private:
     std::array<std::string, Capacity> items_;
@@ -51,7 +52,7 @@ std::array<uint8_t, 4> EncodeSyncsafe(uint32_t n);
 // The APIC picture type byte and its name; bytes above 20 have no name, and a
 // name outside the table gives 0.
 std::string PictureTypeName(uint8_t code);
-uint8_t PictureTypeCode(const std::string& name);
+uint8_t PictureTypeCode(const std::string &name);
 
 class FrameStore;
 
@@ -62,8 +63,8 @@ class ID3v24 {
 public:
     ID3v24();
     ~ID3v24();
-    ID3v24(const ID3v24&) = delete;
-    ID3v24& operator=(const ID3v24&) = delete;
+    ID3v24(const ID3v24 &) = delete;
+    ID3v24 &operator=(const ID3v24 &) = delete;
 
     // Single values, in declaration order (the frame map's order with the
     // presence flag after EncodingTime).
@@ -122,18 +123,18 @@ public:
     TermsEntries TermsList;
     PictureEntries PictureList;
 
-    void ReadTag(const std::string& PictureFolder, bool HeaderOnly);
+    void ReadTag(const std::string &PictureFolder, bool HeaderOnly);
     void WriteTag();
     void KillTag();
     void ClearTag();
 
-    void SetComment(const std::string& Description, const std::string& Language, const std::string& Text, int position);
-    void SetLyric(const std::string& Description, const std::string& Language, const std::string& Text, int position);
-    void SetUserText(const std::string& Description, const std::string& Value, int position);
-    void SetUserUrl(const std::string& Description, const std::string& Url, int position);
-    void SetTerms(const std::string& Language, const std::string& Text, int position);
-    void SetPicture(const std::string& Description, const std::string& PictureType, const std::string& Mime,
-                    const std::string& PictureFile, int position);
+    void SetComment(const std::string &Description, const std::string &Language, const std::string &Text, int position);
+    void SetLyric(const std::string &Description, const std::string &Language, const std::string &Text, int position);
+    void SetUserText(const std::string &Description, const std::string &Value, int position);
+    void SetUserUrl(const std::string &Description, const std::string &Url, int position);
+    void SetTerms(const std::string &Language, const std::string &Text, int position);
+    void SetPicture(const std::string &Description, const std::string &PictureType, const std::string &Mime,
+                    const std::string &PictureFile, int position);
 
     void DeleteComment(int position);
     void DeleteLyric(int position);
@@ -148,6 +149,9 @@ public:
     // (other text encodings, ratings, private frames, ...). WriteTag writes
     // them after the model's frames, into that same file only.
     int KeptFrameCount() const;
+    // IDs of the frames of the last normal-mode read that have no version 2.4
+    // form (or no valid form at all) and are left out of the next write.
+    const std::vector<std::string> &DroppedFrames() const;
     // Writes the next tags without them (every file of a batch gets the same tag).
     void ClearKeptFrames();
 

@@ -13,11 +13,11 @@ enum class FrameKind { Text, Url };
 // One single value of the model and the frame that carries it in each version.
 // A null ID means that version's reader does not take the value from any frame.
 struct FrameMapRow {
-    const char* property;
+    const char *property;
     std::string ID3v24::*member;
-    const char* v24;
-    const char* v23;
-    const char* v22;
+    const char *v24;
+    const char *v23;
+    const char *v22;
     FrameKind kind;
 };
 
@@ -73,9 +73,9 @@ inline constexpr size_t FrameMapSize = std::size(FrameMap);
 static_assert(FrameMapSize == 44, "the model has 44 single values");
 
 namespace framemap_detail {
-constexpr size_t countColumn(const char* FrameMapRow::*column) {
+constexpr size_t countColumn(const char *FrameMapRow::*column) {
     size_t n = 0;
-    for (const auto& row : FrameMap)
+    for (const auto &row : FrameMap)
         if (row.*column != nullptr)
             ++n;
     return n;

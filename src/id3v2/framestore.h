@@ -29,7 +29,8 @@ public:
     UserUrlEntries UserUrlList;
     TermsEntries TermsList;
     PictureEntries PictureList;
-    std::vector<KeptFrame> Kept; // in file order
+    std::vector<KeptFrame> Kept;      // in file order
+    std::vector<std::string> Dropped; // IDs of frames that have no version 2.4 form
 
     void clear() { *this = FrameStore(); }
 };

@@ -1,10 +1,13 @@
-// The frame walk that the three readers share, and the parsing of frame
-// contents into the FrameStore.
+// The frame walk that the three readers share, the undoing of the tag's and
+// the frames' on-disk transformations, and the parsing of frame contents into
+// the FrameStore.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "id3v2/bytecursor.h"
+#include "id3v2/framecodec.h"
 #include "id3v2/reader.h"
 
 namespace tagvane {
@@ -13,14 +16,21 @@ namespace {
 
 constexpr size_t CopyBlock = 0x80000; // picture bytes move in blocks of 524,288
 constexpr size_t ReadAhead = 256 * 1024;
+// A compressed frame may not inflate to more than this.
+constexpr size_t InflateLimit = 64u * 1024 * 1024;
 
 // Reads the tag area through one buffer of large reads, so that small frames
-// cost no system call each. Callers check every range against `limit` first.
+// cost no system call each. Callers check every range against the limit first.
+// A tag that must be undone as a whole is held in memory instead.
 class TagInput {
 public:
-    TagInput(File& file, uint64_t limit) : file_(file), limit_(limit) {}
+    TagInput(File &file, uint64_t limit) : file_(file), limit_(limit) {}
+    TagInput(File &file, uint64_t start, std::vector<uint8_t> bytes)
+        : file_(file), limit_(start + bytes.size()), buffer_(std::move(bytes)), start_(start), whole_(true) {}
 
-    void read(uint64_t offset, uint8_t* out, size_t n) {
+    uint64_t limit() const { return limit_; }
+
+    void read(uint64_t offset, uint8_t *out, size_t n) {
         while (n > 0) {
             if (offset >= start_ && offset < start_ + buffer_.size()) {
                 const size_t at = static_cast<size_t>(offset - start_);
@@ -29,6 +39,8 @@ public:
                 out += take;
                 offset += take;
                 n -= take;
+            } else if (whole_) {
+                throw InOutError("Cannot read file \"" + file_.path() + "\": read past the tag");
             } else if (n >= ReadAhead) {
                 file_.seek(offset);
                 file_.readExact(out, n);
@@ -39,21 +51,31 @@ public:
         }
     }
 
+    std::vector<uint8_t> bytes(uint64_t offset, uint64_t n) {
+        std::vector<uint8_t> out(static_cast<size_t>(n));
+        read(offset, out.data(), out.size());
+        return out;
+    }
+
     // Copies n bytes at offset into `out`, in blocks of at most CopyBlock.
-    void copyTo(uint64_t offset, uint64_t n, File& out) {
+    void copyTo(uint64_t offset, uint64_t n, File &out) {
         if (offset >= start_ && offset < start_ + buffer_.size()) {
             const size_t at = static_cast<size_t>(offset - start_);
             const size_t take = static_cast<size_t>(std::min<uint64_t>(n, buffer_.size() - at));
-            for (size_t done = 0; done < take;) {
-                const size_t piece = std::min(CopyBlock, take - done);
-                out.write(buffer_.data() + at + done, piece);
-                done += piece;
-            }
+            writeBlocks(buffer_.data() + at, take, out);
             offset += take;
             n -= take;
         }
         if (n > 0)
             out.copyFrom(file_, offset, n, CopyBlock);
+    }
+
+    static void writeBlocks(const uint8_t *data, size_t n, File &out) {
+        for (size_t done = 0; done < n;) {
+            const size_t piece = std::min(CopyBlock, n - done);
+            out.write(data + done, piece);
+            done += piece;
+        }
     }
 
 private:
@@ -65,11 +87,16 @@ private:
         start_ = offset;
     }
 
-    File& file_;
+    File &file_;
     uint64_t limit_;
     std::vector<uint8_t> buffer_;
     uint64_t start_ = 0;
+    bool whole_ = false;
 };
+
+uint64_t plainSize(const uint8_t *b) {
+    return (uint64_t{b[0]} << 24) | (uint64_t{b[1]} << 16) | (uint64_t{b[2]} << 8) | uint64_t{b[3]};
+}
 
 struct FrameHeader {
     std::string id;
@@ -79,9 +106,106 @@ struct FrameHeader {
     uint64_t contentOffset = 0;
 };
 
+// Tag-wide facts that decide how a frame's content is read.
+struct TagFacts {
+    const VersionDescription *version = nullptr;
+    bool framesUnsynced = false; // version 2.4 header flag: every frame unsynchronised
+    uint64_t (*frameSize)(const uint8_t *) = nullptr;
+};
+
+// A frame's content as the model reads it: straight from the file, or, when
+// the frame was transformed on disk, undone into memory.
+struct Payload {
+    const FrameHeader *h = nullptr;
+    bool inMemory = false;
+    std::vector<uint8_t> data;
+    uint64_t size() const { return inMemory ? data.size() : h->size; }
+};
+
+// Format flags of the second flag byte that change how the content is stored.
+constexpr uint8_t Grouped24 = 0x40, Compressed24 = 0x08, Encrypted24 = 0x04, Unsynced24 = 0x02, Length24 = 0x01;
+constexpr uint8_t Compressed23 = 0x80, Encrypted23 = 0x40, Grouped23 = 0x20;
+
+// Undoes unsynchronisation, compression, the group byte and the data length
+// indicator. Nothing when the frame is encrypted or its transformation broken.
+std::optional<std::vector<uint8_t>> undoTransforms(const TagFacts &tag, const FrameHeader &h,
+                                                   const std::vector<uint8_t> &raw) {
+    if (tag.version->major == 4) {
+        std::vector<uint8_t> bytes =
+            (tag.framesUnsynced || (h.flags2 & Unsynced24)) ? undoUnsync(raw.data(), raw.size()) : raw;
+        if (h.flags2 & Encrypted24)
+            return std::nullopt;
+        size_t skip = 0;
+        if (h.flags2 & Grouped24)
+            skip += 1;
+        if (h.flags2 & Length24)
+            skip += 4;
+        if (skip > bytes.size())
+            return std::nullopt;
+        if (h.flags2 & Compressed24)
+            return inflateFrame(bytes.data() + skip, bytes.size() - skip, InflateLimit);
+        bytes.erase(bytes.begin(), bytes.begin() + static_cast<long>(skip));
+        return bytes;
+    }
+    if (tag.version->major == 3) {
+        if (h.flags2 & Encrypted23)
+            return std::nullopt;
+        size_t skip = 0;
+        if (h.flags2 & Compressed23)
+            skip += 4; // the size once inflated
+        if (h.flags2 & Grouped23)
+            skip += 1;
+        if (skip > raw.size())
+            return std::nullopt;
+        if (h.flags2 & Compressed23)
+            return inflateFrame(raw.data() + skip, raw.size() - skip, InflateLimit);
+        return std::vector<uint8_t>(raw.begin() + static_cast<long>(skip), raw.end());
+    }
+    return raw;
+}
+
+bool transformed(const TagFacts &tag, const FrameHeader &h) {
+    if (tag.version->major == 4)
+        return tag.framesUnsynced || (h.flags2 & (Grouped24 | Compressed24 | Encrypted24 | Unsynced24 | Length24));
+    if (tag.version->major == 3)
+        return (h.flags2 & (Compressed23 | Encrypted23 | Grouped23)) != 0;
+    return false;
+}
+
+// A version 2.3 frame that stays encrypted, laid out as version 2.4 lays it
+// out: group byte, encryption method, data length indicator, data.
+std::optional<KeptFrame> encrypted23As24(const FrameHeader &h, const std::vector<uint8_t> &raw) {
+    ByteCursor c(raw.data(), raw.size());
+    std::optional<std::string> length, method, group;
+    if (h.flags2 & Compressed23)
+        length = c.text(4);
+    method = c.text(1);
+    if (h.flags2 & Grouped23)
+        group = c.text(1);
+    if (((h.flags2 & Compressed23) && !length) || !method || ((h.flags2 & Grouped23) && !group))
+        return std::nullopt;
+    KeptFrame f;
+    f.id = h.id;
+    f.flags1 = h.flags1;
+    f.flags2 = Encrypted24;
+    if (group) {
+        f.flags2 |= Grouped24;
+        f.content += *group;
+    }
+    f.content += *method;
+    if (length) {
+        f.flags2 |= Compressed24 | Length24;
+        const uint32_t n = static_cast<uint32_t>(plainSize(reinterpret_cast<const uint8_t *>(length->data())));
+        const auto s = EncodeSyncsafe(std::min<uint32_t>(n, (1u << 28) - 1));
+        f.content.append(reinterpret_cast<const char *>(s.data()), s.size());
+    }
+    f.content += c.rest();
+    return f;
+}
+
 enum class ListKind { None, Comment, Lyrics, UserText, UserUrl, Terms, Picture };
 
-ListKind listKind(const std::string& id) {
+ListKind listKind(const std::string &id) {
     if (id == "COMM")
         return ListKind::Comment;
     if (id == "USLT")
@@ -97,7 +221,7 @@ ListKind listKind(const std::string& id) {
     return ListKind::None;
 }
 
-int32_t& countOf(FrameStore& store, ListKind kind) {
+int32_t &countOf(FrameStore &store, ListKind kind) {
     switch (kind) {
     case ListKind::Comment:
         return store.CommentList.Count;
@@ -116,89 +240,167 @@ int32_t& countOf(FrameStore& store, ListKind kind) {
     return store.PictureList.Count;
 }
 
+// Text and URL frames other than the user-defined ones hold one value: of two
+// with the same ID, the later one counts.
+bool singleValueId(const std::string &id) {
+    return (id[0] == 'T' && id != "TXXX") || (id[0] == 'W' && id != "WXXX");
+}
+
 class FrameReader {
 public:
-    FrameReader(TagInput& input, const VersionDescription& version, const std::string& pictureFolder, FrameStore& store)
-        : input_(input), version_(version), pictureFolder_(pictureFolder), store_(store) {
+    FrameReader(TagInput &input, const TagFacts &tag, const std::string &pictureFolder, FrameStore &store)
+        : input_(input), tag_(tag), version_(*tag.version), pictureFolder_(pictureFolder), store_(store) {
         if (!pictureFolder_.empty() && pictureFolder_.back() != '/')
             pictureFolder_ += '/';
     }
 
-    void frame(const FrameHeader& h) {
+    void frame(const FrameHeader &h) {
+        // Not a frame any version defines: nothing to show or to write back.
+        if (!validFrameId(h.id) || h.size == 0) {
+            store_.Dropped.push_back(h.id);
+            return;
+        }
         if (!take(h))
             keep(h);
     }
 
-    // Version 2.3 dates come in three frames; they become one at the end.
+    // Version 2.2 and 2.3 dates come in three frames; they become one at the end.
     void finish() {
-        if (version_.keepsFrames && version_.finishKept != nullptr)
-            version_.finishKept(dateParts_, store_.Kept);
+        if (version_.convertKept != nullptr)
+            finishDate(dateParts_, store_.Kept);
     }
 
 private:
     // Whether the model took the frame's value or entry.
-    bool take(const FrameHeader& h) {
+    bool take(const FrameHeader &h) {
         for (size_t row = 0; row < FrameMapSize; ++row) {
-            const char* id = FrameMap[row].*version_.idColumn;
-            if (id != nullptr && h.id == id)
-                return FrameMap[row].kind == FrameKind::Text ? textFrame(h, store_.Slots[row])
-                                                             : urlFrame(h, store_.Slots[row]);
+            const char *id = FrameMap[row].*version_.idColumn;
+            if (id == nullptr || h.id != id)
+                continue;
+            if (FrameMap[row].kind == FrameKind::Text) {
+                if ((h.flags2 & version_.skipMask) != 0)
+                    return false;
+                auto p = payload(h);
+                return p && textFrame(*p, store_.Slots[row]);
+            }
+            if ((h.flags1 & version_.skipMask) != 0)
+                return false;
+            auto p = payload(h);
+            return p && urlFrame(*p, store_.Slots[row]);
         }
         const ListKind kind = version_.readsLists ? listKind(h.id) : ListKind::None;
-        return kind != ListKind::None && listFrame(h, kind);
+        if (kind == ListKind::None || (h.flags1 & version_.skipMask) != 0)
+            return false;
+        auto p = payload(h);
+        return p && listFrame(*p, kind);
     }
 
-    // A frame the model has no place for stays as it is, unless its flags
-    // say it must go when the tag is altered.
-    void keep(const FrameHeader& h) {
-        if (!version_.keepsFrames || (h.flags1 & version_.discardMask) != 0)
+    std::optional<Payload> payload(const FrameHeader &h) {
+        Payload p;
+        p.h = &h;
+        if (!transformed(tag_, h))
+            return p;
+        auto data = undoTransforms(tag_, h, input_.bytes(h.contentOffset, h.size));
+        if (!data || data->empty())
+            return std::nullopt;
+        p.inMemory = true;
+        p.data = std::move(*data);
+        return p;
+    }
+
+    std::vector<uint8_t> content(const Payload &p, uint64_t n) {
+        if (p.inMemory)
+            return std::vector<uint8_t>(p.data.begin(), p.data.begin() + static_cast<long>(n));
+        return input_.bytes(p.h->contentOffset, n);
+    }
+
+    void copyTo(const Payload &p, uint64_t offset, File &out) {
+        if (p.inMemory)
+            TagInput::writeBlocks(p.data.data() + offset, static_cast<size_t>(p.data.size() - offset), out);
+        else
+            input_.copyTo(p.h->contentOffset + offset, p.h->size - offset, out);
+    }
+
+    // A frame the model has no place for stays, brought to version 2.4,
+    // unless its flags say it must go when the tag is altered.
+    void keep(const FrameHeader &h) {
+        if ((h.flags1 & version_.discardMask) != 0)
             return;
+        const std::vector<uint8_t> raw = input_.bytes(h.contentOffset, h.size);
         KeptFrame f;
         f.id = h.id;
         f.flags1 = h.flags1;
         f.flags2 = h.flags2;
-        const auto bytes = content(h, h.size);
-        f.content.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (version_.convertKept == nullptr || version_.convertKept(f, dateParts_))
-            store_.Kept.push_back(std::move(f));
+        if (version_.major == 4) {
+            // Kept as stored; only the tag-wide unsynchronisation, which the
+            // written tag does not have, is undone.
+            const bool undo = tag_.framesUnsynced && !(h.flags2 & Unsynced24);
+            const std::vector<uint8_t> bytes = undo ? undoUnsync(raw.data(), raw.size()) : raw;
+            f.content.assign(bytes.begin(), bytes.end());
+        } else if (version_.major == 3 && (h.flags2 & Encrypted23)) {
+            auto encrypted = encrypted23As24(h, raw);
+            if (!encrypted) {
+                store_.Dropped.push_back(h.id);
+                return;
+            }
+            f = std::move(*encrypted);
+        } else {
+            auto data = undoTransforms(tag_, h, raw);
+            if (!data) {
+                store_.Dropped.push_back(h.id);
+                return;
+            }
+            f.content.assign(data->begin(), data->end());
+            f.flags2 = 0;
+            if (version_.major == 3 && (h.flags2 & Grouped23)) {
+                f.flags2 = Grouped24;
+                f.content.insert(f.content.begin(), static_cast<char>(raw[(h.flags2 & Compressed23) ? 4 : 0]));
+            }
+        }
+        if (version_.convertKept != nullptr) {
+            switch (version_.convertKept(f, dateParts_)) {
+            case KeptVerdict::Keep:
+                break;
+            case KeptVerdict::Drop:
+                store_.Dropped.push_back(h.id);
+                return;
+            case KeptVerdict::Absorbed:
+                return;
+            }
+        }
+        if (f.content.empty()) {
+            store_.Dropped.push_back(h.id);
+            return;
+        }
+        if (singleValueId(f.id))
+            std::erase_if(store_.Kept, [&](const KeptFrame &k) { return k.id == f.id; });
+        store_.Kept.push_back(std::move(f));
     }
 
-    std::vector<uint8_t> content(const FrameHeader& h, uint64_t n) {
-        std::vector<uint8_t> bytes(static_cast<size_t>(n));
-        input_.read(h.contentOffset, bytes.data(), bytes.size());
-        return bytes;
-    }
-
-    bool textFrame(const FrameHeader& h, std::string& slot) {
-        if ((h.flags2 & version_.skipMask) != 0 || h.size == 0)
-            return false;
-        const auto bytes = content(h, h.size);
+    bool textFrame(const Payload &p, std::string &slot) {
+        const auto bytes = content(p, p.size());
         if (bytes[0] != 0) {
             slot.clear();
             return false;
         }
-        slot.assign(reinterpret_cast<const char*>(bytes.data()) + 1, bytes.size() - 1);
+        slot.assign(reinterpret_cast<const char *>(bytes.data()) + 1, bytes.size() - 1);
         return true;
     }
 
-    bool urlFrame(const FrameHeader& h, std::string& slot) {
-        if ((h.flags1 & version_.skipMask) != 0)
-            return false;
-        const auto bytes = content(h, h.size);
-        slot.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    bool urlFrame(const Payload &p, std::string &slot) {
+        const auto bytes = content(p, p.size());
+        slot.assign(reinterpret_cast<const char *>(bytes.data()), bytes.size());
         return true;
     }
 
-    bool listFrame(const FrameHeader& h, ListKind kind) {
-        if ((h.flags1 & version_.skipMask) != 0 || h.size == 0)
-            return false;
+    bool listFrame(const Payload &p, ListKind kind) {
         if (kind == ListKind::Picture)
-            return pictureFrame(h);
-        const auto bytes = content(h, h.size);
+            return pictureFrame(p);
+        const auto bytes = content(p, p.size());
         ByteCursor c(bytes.data(), bytes.size());
         if (*c.byte() != 0)
             return false; // only encoding 0 is read
-        int32_t& count = countOf(store_, kind);
+        int32_t &count = countOf(store_, kind);
         if (count >= stringarray::Capacity)
             return false; // entries beyond 100 are dropped
         const int n = count + 1;
@@ -236,7 +438,7 @@ private:
     }
 
     // COMM and USLT: language code, description through its NUL, text.
-    template <class List> static bool languageEntry(ByteCursor& c, List& list, int n) {
+    template <class List> static bool languageEntry(ByteCursor &c, List &list, int n) {
         auto language = c.text(3);
         auto description = language ? c.textThroughNul() : std::nullopt;
         if (!description)
@@ -248,7 +450,7 @@ private:
     }
 
     // TXXX and WXXX: description through its NUL, then the value.
-    static bool describedEntry(ByteCursor& c, stringarray& description, stringarray& value, int n) {
+    static bool describedEntry(ByteCursor &c, stringarray &description, stringarray &value, int n) {
         auto text = c.textThroughNul();
         if (!text)
             return false;
@@ -259,11 +461,12 @@ private:
 
     // The fixed fields are read from the start of the frame; the image bytes
     // go straight from the MP3 file into the picture file.
-    bool pictureFrame(const FrameHeader& h) {
-        PictureEntries& list = store_.PictureList;
-        uint64_t prefix = std::min<uint64_t>(h.size, 64 * 1024);
+    bool pictureFrame(const Payload &p) {
+        PictureEntries &list = store_.PictureList;
+        const uint64_t size = p.size();
+        uint64_t prefix = std::min<uint64_t>(size, 64 * 1024);
         for (;;) {
-            const auto bytes = content(h, prefix);
+            const auto bytes = content(p, prefix);
             ByteCursor c(bytes.data(), bytes.size());
             if (*c.byte() != 0)
                 return false;
@@ -271,9 +474,9 @@ private:
             auto type = mime ? c.byte() : std::nullopt;
             auto description = type ? c.textThroughNul() : std::nullopt;
             if (!description) {
-                if (prefix == h.size)
+                if (prefix == size)
                     return false; // a field without its NUL: the frame is skipped
-                prefix = std::min<uint64_t>(h.size, prefix * 8);
+                prefix = std::min<uint64_t>(size, prefix * 8);
                 continue;
             }
             if (list.Count >= stringarray::Capacity)
@@ -291,7 +494,7 @@ private:
             if (fileExists(path))
                 removeFile(path);
             File out(path, File::Mode::CreateExclusive);
-            input_.copyTo(h.contentOffset + dataStart, h.size - dataStart, out);
+            copyTo(p, dataStart, out);
             out.close();
             list.Mime[n] = *mime;
             list.PictureType[n] = PictureTypeName(*type);
@@ -302,17 +505,170 @@ private:
         }
     }
 
-    TagInput& input_;
-    const VersionDescription& version_;
+    TagInput &input_;
+    const TagFacts &tag_;
+    const VersionDescription &version_;
     std::string pictureFolder_;
-    FrameStore& store_;
+    FrameStore &store_;
     DateParts dateParts_;
     bool folderReady_ = false;
 };
 
+struct WalkEnd {
+    uint64_t offset = 0; // where the frames end
+    bool clean = false;  // ended at the padding or exactly at the limit, every ID valid
+};
+
+// Walks the frame headers from `pos`; `onFrame` sees every whole frame.
+template <class OnFrame> WalkEnd walkFrames(TagInput &input, uint64_t pos, const TagFacts &tag, OnFrame &&onFrame) {
+    const VersionDescription &v = *tag.version;
+    const uint64_t limit = input.limit();
+    uint8_t head[10];
+    WalkEnd end;
+    bool idsValid = true;
+    while (pos <= limit && limit - pos >= v.headerSize) {
+        input.read(pos, head, v.headerSize);
+        if (head[0] == 0) {
+            end.offset = pos;
+            end.clean = idsValid;
+            return end;
+        }
+        FrameHeader h;
+        h.id.assign(reinterpret_cast<const char *>(head), v.idLength);
+        h.size = tag.frameSize(head + v.idLength);
+        h.contentOffset = pos + v.headerSize;
+        if (v.headerSize == 10) {
+            h.flags1 = head[8];
+            h.flags2 = head[9];
+        }
+        idsValid = idsValid && validFrameId(h.id);
+        // A frame reaching past the area ends the walk; what was read stays.
+        if (h.size > limit - h.contentOffset) {
+            end.offset = pos;
+            return end;
+        }
+        onFrame(h);
+        pos = h.contentOffset + h.size;
+    }
+    end.offset = pos;
+    end.clean = idsValid && pos == limit;
+    return end;
+}
+
+uint64_t syncsafeSize(const uint8_t *b) {
+    return DecodeSyncsafe(b[0], b[1], b[2], b[3]);
+}
+
 } // namespace
 
-std::string pictureFileName(int position, const std::string& mime) {
+const VersionDescription *versionFor(const uint8_t *header) {
+    switch (header[3]) {
+    case 4:
+        return &Version24;
+    case 3:
+        return &Version23;
+    case 2:
+        return header[5] == 0 ? &Version22 : nullptr; // version 2.2 flags mean compression nobody defined
+    default:
+        return nullptr;
+    }
+}
+
+TagArea readTag(File &file, const uint8_t *header, const std::string &pictureFolder, FrameStore *store) {
+    constexpr uint8_t Unsynced = 0x80, Extended = 0x40, Footer = 0x10;
+    const uint64_t fileSize = file.size();
+    const uint64_t room = fileSize > 10 ? fileSize - 10 : 0;
+    const uint64_t declared = DecodeSyncsafe(header[6], header[7], header[8], header[9]);
+    const uint8_t flags = header[5];
+    TagFacts tag;
+    tag.version = versionFor(header);
+    const uint64_t area = declared + ((header[3] == 4 && (flags & Footer)) ? 10 : 0);
+    TagArea result;
+    if (tag.version == nullptr) {
+        // Not read, but replaced whole on a write, unless the header claims
+        // more than the file holds: then only the header goes.
+        result.oldSize = static_cast<uint32_t>(area <= room ? area : 0);
+        return result;
+    }
+    const bool oversize = area > room;
+    if (store == nullptr && !oversize) {
+        result.oldSize = static_cast<uint32_t>(area);
+        return result;
+    }
+
+    const int major = tag.version->major;
+    const uint64_t rawLimit = 10 + std::min(declared, room);
+    const bool wholeUnsynced = major == 3 && (flags & Unsynced);
+    tag.framesUnsynced = major == 4 && (flags & Unsynced);
+    tag.frameSize = tag.version->frameSize;
+
+    std::vector<uint8_t> raw; // the version 2.3 tag as stored, when unsynchronised as a whole
+    std::optional<TagInput> input;
+    if (wholeUnsynced) {
+        raw.resize(static_cast<size_t>(rawLimit - 10));
+        file.seek(10);
+        file.readExact(raw.data(), raw.size());
+        input.emplace(file, 10, undoUnsync(raw.data(), raw.size()));
+    } else {
+        input.emplace(file, rawLimit);
+    }
+
+    uint64_t start = 10;
+    if (major >= 3 && (flags & Extended) && input->limit() >= 14) {
+        uint8_t size[4];
+        input->read(10, size, 4);
+        // Version 2.3 counts the size bytes apart, version 2.4 within.
+        const uint64_t extended = major == 3 ? 4 + plainSize(size) : syncsafeSize(size);
+        start = std::min(input->limit(), 10 + std::max<uint64_t>(extended, 4));
+    }
+
+    if (major == 4) {
+        // Some writers put plain numbers where syncsafe sizes belong; their
+        // frames only line up when read that way.
+        auto ignore = [](const FrameHeader &) {};
+        if (!walkFrames(*input, start, tag, ignore).clean) {
+            TagFacts plain = tag;
+            plain.frameSize = plainSize;
+            if (walkFrames(*input, start, plain, ignore).clean)
+                tag.frameSize = plainSize;
+        }
+    }
+
+    WalkEnd end;
+    if (store != nullptr) {
+        FrameReader reader(*input, tag, pictureFolder, *store);
+        end = walkFrames(*input, start, tag, [&](const FrameHeader &h) { reader.frame(h); });
+        reader.finish();
+    } else {
+        end = walkFrames(*input, start, tag, [](const FrameHeader &) {});
+    }
+
+    if (!oversize) {
+        result.oldSize = static_cast<uint32_t>(area);
+        return result;
+    }
+    // The header claims more than the file holds: the tag ends where its
+    // frames and their zero padding end, or at the end of the file.
+    uint64_t at =
+        wholeUnsynced ? 10 + unsyncedLength(raw.data(), raw.size(), static_cast<size_t>(end.offset - 10)) : end.offset;
+    std::vector<uint8_t> block(64 * 1024);
+    file.seek(at);
+    while (at < fileSize) {
+        const size_t n =
+            file.readSome(block.data(), static_cast<size_t>(std::min<uint64_t>(block.size(), fileSize - at)));
+        if (n == 0)
+            break;
+        const auto nonZero =
+            std::find_if(block.begin(), block.begin() + static_cast<long>(n), [](uint8_t b) { return b != 0; });
+        at += static_cast<uint64_t>(nonZero - block.begin());
+        if (nonZero != block.begin() + static_cast<long>(n))
+            break;
+    }
+    result.oldSize = static_cast<uint32_t>(std::min(at, fileSize) - 10);
+    return result;
+}
+
+std::string pictureFileName(int position, const std::string &mime) {
     std::string name = mime;
     const size_t slash = name.find('/');
     if (slash != std::string::npos)
@@ -322,43 +678,86 @@ std::string pictureFileName(int position, const std::string& mime) {
     else if (!name.empty())
         name.pop_back();
     // The MIME text comes from the file: keep only characters that cannot
-    // leave the picture folder or mean anything to the shell.
-    for (char& ch : name) {
+    // leave the picture folder or mean anything to the shell, and few enough
+    // of them for any file system's name limit.
+    for (char &ch : name) {
         const bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
                            ch == '.' || ch == '_' || ch == '+' || ch == '-';
         if (!plain)
             ch = '_';
     }
+    constexpr size_t MaxName = 100;
+    if (name.size() > MaxName)
+        name.erase(0, name.size() - MaxName); // the end holds the file type
     return std::to_string(position) + name;
 }
 
-void readFrames(File& file, uint32_t tagSize, const VersionDescription& version, const std::string& pictureFolder,
-                FrameStore& store) {
-    // The walk ends at the tag area's end, at the file's end, and at a zero ID.
-    const uint64_t limit = std::min<uint64_t>(10 + uint64_t{tagSize}, file.size());
-    TagInput input(file, limit);
-    FrameReader reader(input, version, pictureFolder, store);
-    uint8_t head[10];
-    uint64_t pos = 10;
-    while (pos <= limit && limit - pos >= version.headerSize) {
-        input.read(pos, head, version.headerSize);
-        if (std::all_of(head, head + version.idLength, [](uint8_t b) { return b == 0; }))
-            break;
-        FrameHeader h;
-        h.id.assign(reinterpret_cast<const char*>(head), version.idLength);
-        h.size = version.frameSize(head + version.idLength);
-        h.contentOffset = pos + version.headerSize;
-        if (version.headerSize == 10) {
-            h.flags1 = head[8];
-            h.flags2 = head[9];
+DateValue firstDateValue(const std::string &content) {
+    DateValue v;
+    v.present = true;
+    if (content.empty())
+        return v;
+    const uint8_t encoding = static_cast<uint8_t>(content[0]);
+    std::string value;
+    if (encoding == 1 || encoding == 2) {
+        size_t i = 1;
+        for (; i + 1 < content.size(); i += 2)
+            if (content[i] == 0 && content[i + 1] == 0)
+                break;
+        value = content.substr(1, i - 1);
+        bool bigEndian = encoding == 2;
+        size_t from = 0;
+        if (value.size() >= 2 && static_cast<uint8_t>(value[0]) == 0xFE && static_cast<uint8_t>(value[1]) == 0xFF) {
+            bigEndian = true;
+            from = 2;
+        } else if (value.size() >= 2 && static_cast<uint8_t>(value[0]) == 0xFF &&
+                   static_cast<uint8_t>(value[1]) == 0xFE) {
+            from = 2;
         }
-        // A frame reaching past the area ends the walk; what was read stays.
-        if (h.size > limit - h.contentOffset)
-            break;
-        reader.frame(h);
-        pos = h.contentOffset + h.size;
+        bool ascii = true;
+        for (size_t k = from; k + 1 < value.size(); k += 2) {
+            const uint8_t hi = static_cast<uint8_t>(bigEndian ? value[k] : value[k + 1]);
+            const uint8_t lo = static_cast<uint8_t>(bigEndian ? value[k + 1] : value[k]);
+            if (hi != 0 || lo >= 0x80)
+                ascii = false;
+            else
+                v.plain += static_cast<char>(lo);
+        }
+        if (!ascii)
+            v.plain.clear();
+    } else {
+        const size_t nul = content.find('\0', 1);
+        value = content.substr(1, nul == std::string::npos ? std::string::npos : nul - 1);
+        v.plain = value;
+        for (char c : value)
+            if (static_cast<uint8_t>(c) >= 0x80 && encoding == 3)
+                v.plain.clear();
     }
-    reader.finish();
+    v.stored = content.substr(0, 1) + value;
+    return v;
+}
+
+void finishDate(const DateParts &date, std::vector<KeptFrame> &kept) {
+    if (!date.year.present || date.year.stored.size() <= 1)
+        return;
+    const auto digits = [](const std::string &s, size_t n) {
+        return s.size() == n && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    std::string content;
+    if (digits(date.year.plain, 4)) {
+        // TYER yyyy, TDAT DDMM and TIME HHMM as one time stamp yyyy-MM-ddTHH:mm.
+        std::string stamp = date.year.plain;
+        if (digits(date.dayMonth.plain, 4)) {
+            stamp += "-" + date.dayMonth.plain.substr(2, 2) + "-" + date.dayMonth.plain.substr(0, 2);
+            if (digits(date.time.plain, 4))
+                stamp += "T" + date.time.plain.substr(0, 2) + ":" + date.time.plain.substr(2, 2);
+        }
+        content = std::string(1, '\0') + stamp;
+    } else {
+        content = date.year.stored; // whatever the year holds survives as it is
+    }
+    std::erase_if(kept, [](const KeptFrame &k) { return k.id == "TDRC"; });
+    kept.push_back(KeptFrame{"TDRC", 0, 0, content});
 }
 
 } // namespace tagvane

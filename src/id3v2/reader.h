@@ -10,39 +10,60 @@
 
 namespace tagvane {
 
-// The parts of a version 2.3 date (TYER, TDAT, TIME), gathered during a walk.
-struct DateParts {
-    std::string year, dayMonth, time;
+// The first value of a date frame (TYER, TDAT, TIME and their version 2.2
+// forms), gathered during a walk: `plain` holds its ASCII text when it has
+// one, `stored` the encoding byte and the value's bytes as they were.
+struct DateValue {
+    bool present = false;
+    std::string plain;
+    std::string stored;
 };
+struct DateParts {
+    DateValue year, dayMonth, time;
+};
+
+// What becomes of a frame the model does not take, once brought to 2.4.
+enum class KeptVerdict { Keep, Drop, Absorbed };
 
 // What differs between the tag versions as far as the frame walk cares.
 struct VersionDescription {
-    const char* name;  // "2.4"
+    const char *name;  // "2.4"
+    int major;         // 4, 3 or 2
     size_t headerSize; // frame header bytes: 10, or 6 for version 2.2
     size_t idLength;   // 4, or 3
-    uint64_t (*frameSize)(const uint8_t* sizeBytes);
-    const char* FrameMapRow::*idColumn; // the frame map column of this version
+    uint64_t (*frameSize)(const uint8_t *sizeBytes);
+    const char *FrameMapRow::*idColumn; // the frame map column of this version
     uint8_t skipMask;                   // tested flag bits that make a known frame skipped
     bool readsLists;                    // COMM, APIC, ... (not in version 2.2)
-    bool keepsFrames;                   // frames the model does not take are kept
     uint8_t discardMask;                // first flag byte: discard the frame when the tag is altered
-    // Brings a kept frame to version 2.4; false drops it.
-    bool (*convertKept)(KeptFrame& frame, DateParts& date);
-    // Adds what the conversion gathered over the walk.
-    void (*finishKept)(const DateParts& date, std::vector<KeptFrame>& kept);
+    // Brings a kept frame to version 2.4 (its content already decoded).
+    KeptVerdict (*convertKept)(KeptFrame &frame, DateParts &date);
 };
 
 extern const VersionDescription Version24;
 extern const VersionDescription Version23;
 extern const VersionDescription Version22;
 
-// Walks the frames after the 10-byte tag header of `file` and fills `store`.
-// `tagSize` is the size field of the tag header; the walk never passes the tag
-// area or the end of the file. Pictures go into files in `pictureFolder`.
-void readFrames(File& file, uint32_t tagSize, const VersionDescription& version, const std::string& pictureFolder,
-                FrameStore& store);
+// The reader for a tag header's major version and flags; null when the tag is
+// not read (another major version, or a version 2.2 tag with flags).
+const VersionDescription *versionFor(const uint8_t *header);
+
+// How many bytes after the 10-byte header a write replaces: the whole old tag,
+// its footer included, but never past the end of the file.
+struct TagArea {
+    uint32_t oldSize = 0;
+};
+
+// Reads the tag whose header is `header` (10 bytes). With a store, fills it and
+// writes the pictures into files in `pictureFolder`; without one, only measures.
+TagArea readTag(File &file, const uint8_t *header, const std::string &pictureFolder, FrameStore *store);
 
 // The name of the n-th picture's file, built from its MIME text (which ends in NUL).
-std::string pictureFileName(int position, const std::string& mime);
+std::string pictureFileName(int position, const std::string &mime);
+
+// Date frames of versions 2.2 and 2.3: their first value.
+DateValue firstDateValue(const std::string &content);
+// TYER, TDAT and TIME as one TDRC frame, replacing any TDRC kept before.
+void finishDate(const DateParts &date, std::vector<KeptFrame> &kept);
 
 } // namespace tagvane

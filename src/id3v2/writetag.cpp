@@ -19,9 +19,9 @@ constexpr size_t ZeroBlock = 1024;
 class Sink {
 public:
     virtual ~Sink() = default;
-    virtual void bytes(const uint8_t* data, size_t n) = 0;
+    virtual void bytes(const uint8_t *data, size_t n) = 0;
     // The whole content of a picture file, whose size was taken before.
-    virtual void file(const std::string& path, uint64_t size) {
+    virtual void file(const std::string &path, uint64_t size) {
         File in(path, File::Mode::Read);
         std::vector<uint8_t> block(static_cast<size_t>(std::min<uint64_t>(size, CopyBlock)));
         for (uint64_t left = size; left > 0;) {
@@ -40,21 +40,21 @@ public:
             n -= piece;
         }
     }
-    void text(const std::string& s) { bytes(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
+    void text(const std::string &s) { bytes(reinterpret_cast<const uint8_t *>(s.data()), s.size()); }
 };
 
 class CountingSink : public Sink {
 public:
     uint64_t total = 0;
-    void bytes(const uint8_t*, size_t n) override { total += n; }
-    void file(const std::string&, uint64_t size) override { total += size; }
+    void bytes(const uint8_t *, size_t n) override { total += n; }
+    void file(const std::string &, uint64_t size) override { total += size; }
     void zeros(uint64_t n) override { total += n; }
 };
 
 class MemorySink : public Sink {
 public:
     std::vector<uint8_t> data;
-    void bytes(const uint8_t* p, size_t n) override { data.insert(data.end(), p, p + n); }
+    void bytes(const uint8_t *p, size_t n) override { data.insert(data.end(), p, p + n); }
     void zeros(uint64_t n) override { data.resize(data.size() + static_cast<size_t>(n), 0); }
 };
 
@@ -62,8 +62,8 @@ public:
 // aside instead, for the caller to write last.
 class FileSink : public Sink {
 public:
-    explicit FileSink(File& out, size_t holdBack = 0) : out_(out), holdBack_(holdBack) { buffer_.reserve(Buffer); }
-    void bytes(const uint8_t* p, size_t n) override {
+    explicit FileSink(File &out, size_t holdBack = 0) : out_(out), holdBack_(holdBack) { buffer_.reserve(Buffer); }
+    void bytes(const uint8_t *p, size_t n) override {
         while (n > 0 && held.size() < holdBack_) {
             held.push_back(*p++);
             --n;
@@ -85,18 +85,18 @@ public:
 
 private:
     static constexpr size_t Buffer = 1024 * 1024;
-    File& out_;
+    File &out_;
     size_t holdBack_;
     std::vector<uint8_t> buffer_;
 };
 
-void tagHeader(Sink& out, uint32_t tagSize) {
+void tagHeader(Sink &out, uint32_t tagSize) {
     const auto size = EncodeSyncsafe(tagSize);
     const uint8_t header[10] = {'I', 'D', '3', 0x04, 0x00, 0x00, size[0], size[1], size[2], size[3]};
     out.bytes(header, sizeof header);
 }
 
-void frameHeader(Sink& out, const char* id, uint64_t size, uint8_t flags1 = 0, uint8_t flags2 = 0) {
+void frameHeader(Sink &out, const char *id, uint64_t size, uint8_t flags1 = 0, uint8_t flags2 = 0) {
     const auto s = EncodeSyncsafe(static_cast<uint32_t>(size));
     const uint8_t header[10] = {static_cast<uint8_t>(id[0]),
                                 static_cast<uint8_t>(id[1]),
@@ -112,26 +112,46 @@ void frameHeader(Sink& out, const char* id, uint64_t size, uint8_t flags1 = 0, u
 }
 
 // A whole frame whose content is assembled in memory.
-void frame(Sink& out, const char* id, const std::string& content) {
+void frame(Sink &out, const char *id, const std::string &content) {
     frameHeader(out, id, content.size());
     out.text(content);
 }
 
 // Exactly three bytes: "XXX" marks an unknown language.
-std::string language3(const std::string& language) {
+std::string language3(const std::string &language) {
     return language.size() < 3 ? "XXX" : language.substr(0, 3);
 }
 
 const std::string Zero(1, '\0');
 
+void keptFrame(Sink &out, const KeptFrame &kept) {
+    frameHeader(out, kept.id.c_str(), kept.content.size(), kept.flags1, kept.flags2);
+    out.text(kept.content);
+}
+
+// Whether an ID is one of the model's single values in version 2.4.
+bool modelId(const std::string &id) {
+    for (const auto &row : FrameMap)
+        if (id == row.v24)
+            return true;
+    return false;
+}
+
 // Every frame of the store, in the writer's order. Counting and writing both
 // run through here, so the size computed is the size written.
-void emitFrames(const FrameStore& s, const std::vector<uint64_t>& pictureSizes, Sink& out) {
+void emitFrames(const FrameStore &s, const std::vector<uint64_t> &pictureSizes, Sink &out) {
     for (size_t i = 0; i < FrameMapSize; ++i) {
-        const std::string& value = s.Slots[i];
-        if (value.empty())
+        const std::string &value = s.Slots[i];
+        if (!value.empty()) {
+            frame(out, FrameMap[i].v24, FrameMap[i].kind == FrameKind::Text ? Zero + value : value);
             continue;
-        frame(out, FrameMap[i].v24, FrameMap[i].kind == FrameKind::Text ? Zero + value : value);
+        }
+        // A kept frame of a model ID stands where the model's frame would,
+        // so that writing a tag again gives the same bytes. A value the user
+        // typed replaces it (the branch above).
+        for (const KeptFrame &kept : s.Kept)
+            if (kept.id == FrameMap[i].v24)
+                keptFrame(out, kept);
     }
     for (int i = 1; i <= s.LyricsList.Count; ++i)
         frame(out, "USLT",
@@ -154,21 +174,14 @@ void emitFrames(const FrameStore& s, const std::vector<uint64_t>& pictureSizes, 
     for (int i = 1; i <= s.CommentList.Count; ++i)
         frame(out, "COMM",
               Zero + language3(s.CommentList.Language[i]) + s.CommentList.Description[i] + s.CommentList.Text[i]);
-    // Then what the model could not show, unless the model now writes a value
-    // of the same ID: what the user typed replaces what they could not see.
-    for (const KeptFrame& kept : s.Kept) {
-        bool replaced = false;
-        for (size_t i = 0; i < FrameMapSize && !replaced; ++i)
-            replaced = kept.id == FrameMap[i].v24 && !s.Slots[i].empty();
-        if (replaced)
-            continue;
-        frameHeader(out, kept.id.c_str(), kept.content.size(), kept.flags1, kept.flags2);
-        out.text(kept.content);
-    }
+    // Then the rest of what the model could not show.
+    for (const KeptFrame &kept : s.Kept)
+        if (!modelId(kept.id))
+            keptFrame(out, kept);
 }
 
 // Opens every picture file once for its size, before the MP3 file is touched.
-std::vector<uint64_t> pictureSizes(const FrameStore& s) {
+std::vector<uint64_t> pictureSizes(const FrameStore &s) {
     std::vector<uint64_t> sizes;
     for (int i = 1; i <= s.PictureList.Count; ++i) {
         File f(s.PictureList.PictureFile[i], File::Mode::Read);
@@ -178,15 +191,15 @@ std::vector<uint64_t> pictureSizes(const FrameStore& s) {
     return sizes;
 }
 
-[[noreturn]] void refuseSize(const std::string& path) {
+[[noreturn]] void refuseSize(const std::string &path) {
     throw InOutError("Cannot write file \"" + path + "\": The tag would be 268435456 bytes or more");
 }
 
 // Writes header, frames and zero padding over the first tagSize + 10 bytes.
 // Below SingleWriteLimit that is one write. Above, the first frame ID is
 // zeroed first, so that until the last write the file reads as an empty tag.
-void writeInPlace(const std::string& path, uint32_t tagSize, const FrameStore* store,
-                  const std::vector<uint64_t>& sizes, uint64_t needed) {
+void writeInPlace(const std::string &path, uint32_t tagSize, const FrameStore *store,
+                  const std::vector<uint64_t> &sizes, uint64_t needed) {
     const uint64_t area = uint64_t{tagSize} + 10;
     File f(path, File::Mode::ReadWrite);
     if (area < SingleWriteLimit) {
@@ -215,18 +228,17 @@ void writeInPlace(const std::string& path, uint32_t tagSize, const FrameStore* s
     f.close();
 }
 
-// Builds the grown file beside the MP3 file and renames it over it. The bytes
-// are those of blanking the old tag area, inserting the zero area in front and
-// writing the frames at the start; the MP3 file itself is never written.
-void writeGrowing(const std::string& fileName, bool tagPresent, uint32_t oldTagSize, const FrameStore& store,
-                  const std::vector<uint64_t>& sizes, uint64_t needed) {
+// Builds the grown file beside the MP3 file and renames it over it: the new
+// tag, whose declared size reaches up to the audio, with room to spare, then
+// everything after the old tag. The MP3 file itself is never written.
+void writeGrowing(const std::string &fileName, bool tagPresent, uint32_t oldTagSize, const FrameStore &store,
+                  const std::vector<uint64_t> &sizes, uint64_t needed) {
     const std::string target = realPath(fileName); // a link stays a link; its target is replaced
     const FileStatus status = fileStatus(target);
-    const uint64_t old = tagPresent ? oldTagSize : 0;
-    const uint64_t area = needed + 10;
-    const uint64_t zeroArea = ((area - old) / ZeroBlock + 1) * ZeroBlock;
-    const uint64_t blanked = tagPresent ? old + 10 : 0; // old header and tag area
-    const uint64_t total = zeroArea + blanked;          // bytes before the audio
+    const uint64_t blanked = tagPresent ? uint64_t{oldTagSize} + 10 : 0; // old header and tag area
+    const uint64_t total = grownTagArea(needed);                         // bytes before the audio
+    if (total - 10 >= MaxTagSize)
+        refuseSize(fileName);
 
     File source(target, File::Mode::Read);
     const uint64_t sourceSize = source.size();
@@ -235,27 +247,9 @@ void writeGrowing(const std::string& fileName, bool tagPresent, uint32_t oldTagS
     const std::string tempName = temp.path();
     try {
         FileSink sink(temp);
-        tagHeader(sink, static_cast<uint32_t>(needed));
+        tagHeader(sink, static_cast<uint32_t>(total - 10));
         emitFrames(store, sizes, sink);
-        // Between the frames and the audio: zeros, and where the old tag began,
-        // the header that blanking leaves (unless the frames reach over it).
-        uint8_t blankHeader[10] = {'I', 'D', '3', 0x04, 0x00, 0x00, 0, 0, 0, 0};
-        const uint64_t lastBlock = blanked <= CopyBlock ? blanked : blanked % CopyBlock;
-        const auto size = EncodeSyncsafe(static_cast<uint32_t>(lastBlock));
-        std::copy(size.begin(), size.end(), blankHeader + 6);
-        uint64_t at = area;
-        if (tagPresent) {
-            if (at < zeroArea) {
-                sink.zeros(zeroArea - at);
-                at = zeroArea;
-            }
-            if (at < zeroArea + 10) {
-                const size_t from = static_cast<size_t>(at - zeroArea);
-                sink.bytes(blankHeader + from, 10 - from);
-                at = zeroArea + 10;
-            }
-        }
-        sink.zeros(total - at);
+        sink.zeros(total - 10 - needed);
         // Then the audio: everything after the old tag area.
         sink.flush();
         if (sourceSize > blanked)
@@ -270,7 +264,7 @@ void writeGrowing(const std::string& fileName, bool tagPresent, uint32_t oldTagS
         temp = File();
         try {
             removeFile(tempName);
-        } catch (const InOutError&) {
+        } catch (const InOutError &) {
             // The first failure is the one to report.
         }
         throw;
@@ -280,13 +274,17 @@ void writeGrowing(const std::string& fileName, bool tagPresent, uint32_t oldTagS
 
 } // namespace
 
-uint64_t ComputeNeededSize(const FrameStore& store) {
+uint64_t grownTagArea(uint64_t needed) {
+    return (needed + 10 + GrowPadding + GrowAlign - 1) / GrowAlign * GrowAlign;
+}
+
+uint64_t ComputeNeededSize(const FrameStore &store) {
     CountingSink count;
     emitFrames(store, pictureSizes(store), count);
     return count.total;
 }
 
-void writeTag24(const FrameStore& store, bool tagPresent, uint32_t oldTagSize, const std::string& fileName) {
+void writeTag24(const FrameStore &store, bool tagPresent, uint32_t oldTagSize, const std::string &fileName) {
     const std::vector<uint64_t> sizes = pictureSizes(store);
     CountingSink count;
     emitFrames(store, sizes, count);
@@ -302,7 +300,7 @@ void writeTag24(const FrameStore& store, bool tagPresent, uint32_t oldTagSize, c
     }
 }
 
-void killTag24(bool tagPresent, uint32_t oldTagSize, const std::string& fileName) {
+void killTag24(bool tagPresent, uint32_t oldTagSize, const std::string &fileName) {
     if (!tagPresent)
         return;
     if (oldTagSize >= MaxTagSize)

@@ -17,12 +17,15 @@ TEST(Component, HeaderDecidesWhatIsRead) {
         std::string version; // after a read of a 2.3 tag
         std::string title;
     };
-    const std::string frames = frame24("TIT2", NUL + "t");
+    // The frames and zero padding up to 20 bytes, as the headers declare.
+    const std::string frames = frame24("TIT2", NUL + "t") + std::string(8, '\0');
     const std::vector<Case> cases = {
-        {"size bytes 00 00 02 01", "ID3\x04" + NUL + NUL + std::string("\x00\x00\x02\x01", 4) + frames, true, 257,
-         "2.4", "t"},
-        {"header flags 0x40", tagHeader(4, 20, 0x40) + frames, true, 0, "2.3", ""},
-        {"major version 5", tagHeader(5, 20) + frames, true, 0, "2.3", ""},
+        {"size bytes 00 00 02 01", "ID3\x04" + NUL + NUL + std::string("\x00\x00\x02\x01", 4) + frames +
+                                       std::string(257 - 20, '\0'),
+         true, 257, "2.4", "t"},
+        {"an extended header larger than the tag leaves no frames", tagHeader(4, 20, 0x40) + frames, true, 20, "2.4",
+         ""},
+        {"major version 5: not read, replaced whole", tagHeader(5, 20) + frames, true, 20, "2.3", ""},
         {"revision is not examined", "ID3\x04\x07" + NUL + syncsafe(20) + frames, true, 20, "2.4", "t"},
         {"no tag", audio(20), false, 0, "2.3", ""},
     };

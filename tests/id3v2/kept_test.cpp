@@ -51,7 +51,7 @@ TEST(KeptFrames, SurviveARewrite) {
          [](ID3v24& t) { t.LeadPerformer = "Artist"; }, frame24("TPE1", NUL + "Artist"), "", 1},
         {"2.4 frames skipped by the flag test are kept with their flags",
          tag(4, frame24("TIT2", NUL + "grouped", 0x00, 0x40) + frame24("WOAR", "http://x", 0x80, 0x00)) + a, none, "",
-         frame24("TIT2", NUL + "grouped", 0x00, 0x40) + frame24("WOAR", "http://x", 0x80, 0x00), 2},
+         frame24("WOAR", "http://x", 0x80, 0x00) + frame24("TIT2", NUL + "grouped", 0x00, 0x40), 2},
         {"2.4 frames to be discarded on a change are not kept",
          tag(4, frame24("PRIV", priv, 0x40, 0x00) + frame24("TIT2", NUL + "t", 0x40, 0x40)) + a, none, "", "", 0},
         {"2.4 a frame cut off by the end of the tag is not kept",
@@ -61,11 +61,16 @@ TEST(KeptFrames, SurviveARewrite) {
         {"2.3 status flags move to their 2.4 bits",
          tag(3, frame23("PRIV", priv, 0x40, 0x00) + frame23("POPM", popm, 0x20, 0x00)) + a, none, "",
          frame24("PRIV", priv, 0x20, 0x00) + frame24("POPM", popm, 0x10, 0x00), 2},
-        {"2.3 frames to be discarded, compressed, encrypted or grouped are dropped",
-         tag(3, frame23("PRIV", priv, 0x80, 0x00) + frame23("TPE1", Utf16A, 0x00, 0x80) +
-                    frame23("TPE2", Utf16A, 0x00, 0x40) + frame23("TPE3", Utf16A, 0x00, 0x20)) +
+        {"2.3 frames to be discarded are dropped, compressed ones inflated, encrypted and grouped ones laid out as 2.4",
+         tag(3, frame23("PRIV", priv, 0x80, 0x00) + frame23("TPE1", be32(Utf16A.size()) + zlibStored(Utf16A), 0x00, 0x80) +
+                    frame23("TPE2", "\x05secret", 0x00, 0x40) + frame23("TPE3", "\x09" + Utf16A, 0x00, 0x20) +
+                    frame23("TPE4", be32(10) + "not zlib", 0x00, 0x80)) +
              a,
-         none, "", "", 0},
+         none, "",
+         // in frame map order: Band, Conductor, LeadPerformer
+         frame24("TPE2", "\x05secret", 0x00, 0x04) + frame24("TPE3", "\x09" + Utf16A, 0x00, 0x40) +
+             frame24("TPE1", Utf16A),
+         3},
         {"2.3 TSIZ, RVAD and EQUA are dropped, other IDs kept unchanged",
          tag(3, frame23("TSIZ", NUL + "123") + frame23("RVAD", "\x03\x10" + std::string(4, '\x01')) +
                     frame23("EQUA", "\x10\x00\x01") + frame23("TPE1", Utf16A) + frame23("XYZW", "x")) +
@@ -80,8 +85,9 @@ TEST(KeptFrames, SurviveARewrite) {
         {"2.3 the year is dropped when RecordTime is written",
          tag(3, frame23("TYER", NUL + "2001") + frame23("TRDA", NUL + "May 6")) + a, none,
          frame24("TDRC", NUL + "May 6"), "", 1},
-        {"2.2 keeps nothing", tag(2, frame22("COM", NUL + "eng" + NUL + "c") + frame22("TYE", NUL + "2001")) + a,
-         none, "", "", 0},
+        {"2.2 frames are kept in their 2.4 form",
+         tag(2, frame22("COM", NUL + "eng" + NUL + "c") + frame22("TYE", NUL + "2001")) + a, none, "",
+         frame24("TDRC", NUL + "2001") + frame24("COMM", NUL + "eng" + NUL + "c"), 2},
     };
     for (const auto& c : cases) {
         TempFolder dir;

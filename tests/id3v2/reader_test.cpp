@@ -226,12 +226,14 @@ TEST(Readers, FlagTests) {
         {4, frame24("TIT2", text, 0x00, 0x40), false},
         {4, frame24("TIT2", text, 0x00, 0x80), false},
         {4, frame24("TIT2", text, 0x40, 0x00), true},
-        {4, frame24("TIT2", text, 0x00, 0x3F), true},
+        {4, frame24("TIT2", text, 0x00, 0x30), true}, // reserved bits
+        {4, frame24("TIT2", NUL + "v", 0x00, 0x04), false}, // encrypted: never read as text
         {4, frame24("WOAR", url, 0x40, 0x00), false},
         {4, frame24("WOAR", url, 0x80, 0x00), false},
         {4, frame24("WOAR", url, 0x00, 0xC0), true},
         // 2.3: only 0x80.
-        {3, frame23("TIT2", text, 0x00, 0x40), true},
+        {3, frame23("TIT2", "\x01" + text, 0x00, 0x40), false}, // encrypted (method byte 1): never read as text
+        {3, frame23("TIT2", "\x07" + text, 0x00, 0x20), true},  // grouped: the group byte is skipped
         {3, frame23("TIT2", text, 0x00, 0x80), false},
         {3, frame23("TIT2", text, 0x80, 0x00), true},
         {3, frame23("WOAR", url, 0x40, 0x00), true},

@@ -66,9 +66,13 @@ TEST(Writer, TagAreaInPlaceOrGrown) {
         {"no tag, nothing to write: 1024 bytes inserted", a, 0, false, 0},
         {"old 2.3 tag in place", tag(3, frame23("TIT2", NUL + "old"), 500) + a, 20, true, 514},
         {"old 2.2 tag grows", tag(2, frame22("TT2", NUL + "old"), 10) + a, 200, true, 20},
-        {"unread tag (flags set), frames to write", tagHeader(4, 500, 0x40) + std::string(500, 'x') + a, 100, true, 0},
-        {"unread tag (version 5), nothing to write", tagHeader(5, 500) + std::string(500, 'x') + a, 0, true, 0},
-        {"tag declared longer than the file", tagHeader(4, 5000) + textFrame("TIT2", "t"), 100, true, 5000},
+        {"tag with an extended header that claims the whole tag: replaced whole",
+         tagHeader(4, 500, 0x40) + std::string(500, 'x') + a, 100, true, 500},
+        {"unread tag (version 5): replaced whole", tagHeader(5, 500) + std::string(500, 'x') + a, 0, true, 500},
+        {"unread tag (version 2.2 with flags): replaced whole", tagHeader(2, 500, 0x80) + std::string(500, 'x') + a,
+         0, true, 500},
+        {"tag declared longer than the file ends with its frames", tagHeader(4, 5000) + textFrame("TIT2", "t"), 100,
+         true, 12},
     };
     for (const auto& c : cases) {
         Writer w;
@@ -91,29 +95,30 @@ TEST(Writer, TagAreaInPlaceOrGrown) {
 }
 
 TEST(Writer, KnownLayouts) {
+    // A grown tag declares every byte up to the audio: 600 bytes of frames,
+    // then zero padding up to 8192 (610 + 4096 rounded up to 4096).
     Writer grown;
     grown.load(tag(4, "", 100) + audio(500));
     grown.tag.Title = std::string(589, 't');
     grown.tag.WriteTag();
     const std::string g = grown.after();
-    EXPECT_EQ(g.size(), 110u + 500 + 1024);
-    EXPECT_EQ(g.substr(6, 4), syncsafe(600));
-    EXPECT_EQ(g.substr(610, 1024 - 610), std::string(1024 - 610, '\0'));
-    EXPECT_EQ(g.substr(1024, 10), "ID3\x04" + NUL + NUL + syncsafe(110)); // left by blanking
-    EXPECT_EQ(g.substr(1034, 100), std::string(100, '\0'));
-    EXPECT_EQ(g.substr(1134), audio(500));
+    EXPECT_EQ(g.size(), 8192u + 500);
+    EXPECT_EQ(g.substr(6, 4), syncsafe(8182));
+    EXPECT_EQ(g.substr(610, 8192 - 610), std::string(8192 - 610, '\0')); // no stale header in the padding
+    EXPECT_EQ(g.substr(8192), audio(500));
 
     // A tag size above 2^21 uses the first size byte; all four stay below 128.
     Writer large;
     large.load(audio(10));
     large.tag.Title = std::string(3000000, 'x');
     large.tag.WriteTag();
-    EXPECT_EQ(large.after().substr(6, 4), std::string("\x01\x37\x0D\x4B", 4)); // 3,000,011
+    // 3,000,011 bytes of frames + 10 + 4096 rounded up to 3,006,464, less the header.
+    EXPECT_EQ(large.after().substr(6, 4), std::string("\x01\x37\x3F\x76", 4)); // 3,006,454
 
     Writer fresh;
     fresh.load(audio(700));
     fresh.tag.WriteTag();
-    EXPECT_EQ(fresh.after(), "ID3\x04" + NUL + NUL + syncsafe(0) + std::string(1014, '\0') + audio(700));
+    EXPECT_EQ(fresh.after(), "ID3\x04" + NUL + NUL + syncsafe(8182) + std::string(8182, '\0') + audio(700));
 }
 
 TEST(Writer, FrameBytes) {
@@ -237,14 +242,18 @@ TEST(Writer, WhatIsWrittenReadsBack) {
 
 TEST(Writer, RefusesWhatCannotBeWritten) {
     {
-        // A size field whose high bits are set decodes to 2^28: the tag cannot be written back.
+        // A size field whose high bits are set decodes to 2^28, more than the
+        // file holds: the tag ends with its zero bytes, and the audio stays.
         Writer w;
         w.load("ID3\x04" + NUL + NUL + "\x80" + NUL + NUL + NUL + std::string(100, '\0') + audio(100));
-        ASSERT_EQ(w.tag.OldTagSize(), 1u << 28);
+        ASSERT_EQ(w.tag.OldTagSize(), 100u);
         w.tag.Title = "t";
-        EXPECT_THROW(w.tag.WriteTag(), InOutError);
-        EXPECT_THROW(w.tag.KillTag(), InOutError);
-        EXPECT_EQ(w.after(), w.before);
+        w.tag.WriteTag();
+        EXPECT_EQ(w.after(), "ID3\x04" + NUL + NUL + syncsafe(100) + textFrame("TIT2", "t") + std::string(88, '\0') +
+                                 audio(100));
+        w.load(w.before);
+        w.tag.KillTag();
+        EXPECT_EQ(w.after(), "ID3\x04" + NUL + NUL + syncsafe(100) + std::string(100, '\0') + audio(100));
     }
     {
         // A picture of 2^28 bytes (sparse) would make the tag too large.
@@ -282,8 +291,15 @@ TEST(Writer, KillTag) {
         {"2.3 tag", tag(3, frame23("TIT2", NUL + "t"), 20) + a,
          "ID3\x04" + NUL + NUL + syncsafe(32) + std::string(32, '\0') + a},
         {"no tag: unchanged", a, a},
-        {"unread tag: only the header", tagHeader(4, 50, 0x10) + std::string(50, 'x') + a,
-         "ID3\x04" + NUL + NUL + syncsafe(0) + std::string(50, 'x') + a},
+        {"unread tag (version 5): blanked whole by its size", tagHeader(5, 50) + std::string(50, 'x') + a,
+         "ID3\x04" + NUL + NUL + syncsafe(50) + std::string(50, '\0') + a},
+        {"tag with a footer: the footer goes too",
+         tagHeader(4, 20, 0x10) + textFrame("TIT2", "t") + std::string(8, '\0') + "3DI\x04" + NUL + "\x10" +
+             syncsafe(20) + a,
+         "ID3\x04" + NUL + NUL + syncsafe(30) + std::string(30, '\0') + a},
+        {"tag claiming more than the file: no byte of audio is blanked",
+         tagHeader(4, 100000) + textFrame("TIT2", "t") + std::string(8, '\0') + a,
+         "ID3\x04" + NUL + NUL + syncsafe(20) + std::string(20, '\0') + a},
     };
     for (const auto& c : cases) {
         Writer w;

@@ -221,7 +221,9 @@ TEST_F(SampleFiles, Version22ValuesReadFromThreeLetterFrames) {
     EXPECT_EQ(v2.ContentType, "Folk");
     EXPECT_EQ(v2.Composer, "Ines Varga");
     EXPECT_EQ(v2.BeatsPerMinute, "88");
-    EXPECT_EQ(v2.KeptFrameCount(), 0);
+    // TYE, COM and PIC have no place in the model of a 2.2 tag; they are kept
+    // in their 2.4 form (TDRC, COMM, APIC) for the next write.
+    EXPECT_EQ(v2.KeptFrameCount(), 3);
     // The picture is in the file all the same, right after its fixed fields.
     const std::string bytes = readFile(dir.file("03-id3v2.2.mp3"));
     const size_t pic = bytes.find("PIC");

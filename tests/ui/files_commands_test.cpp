@@ -161,12 +161,13 @@ TEST_F(CommandsTest, KillTagLeavesAFileWithoutID3v2Alone) {
 }
 
 TEST_F(CommandsTest, KillTagOnFileBAfterFileAWasShownBlanksExactlyB) {
-    // Both orders: A's tag larger and smaller than B's.
-    for (const size_t aTitle : {size_t{3000}, size_t{5}}) {
+    // Both orders: A's tag larger and smaller than B's (grown tags come in
+    // steps of 4096 bytes).
+    for (const size_t aTitle : {size_t{9000}, size_t{5}}) {
         SCOPED_TRACE(aTitle);
         QTest::mouseClick(form->removeAllButton, Qt::LeftButton);
         makeTagged(QStringLiteral("a.mp3"), aTitle);
-        makeTagged(QStringLiteral("b.mp3"), 300);
+        makeTagged(QStringLiteral("b.mp3"), 5000);
         const QByteArray aBefore = bytes(music(QStringLiteral("a.mp3")));
         const QByteArray bBefore = bytes(music(QStringLiteral("b.mp3")));
         ASSERT_NE(tagSize(aBefore), tagSize(bBefore));

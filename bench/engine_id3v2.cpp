@@ -22,7 +22,7 @@ using tagvane::ID3v24;
 
 namespace {
 
-const fs::path& folder() {
+const fs::path &folder() {
     static const fs::path path = [] {
         char pattern[] = "/tmp/tagvane-bench-id3v2-XXXXXX";
         fs::path p = mkdtemp(pattern);
@@ -32,7 +32,7 @@ const fs::path& folder() {
     return path;
 }
 
-std::string file(const std::string& name) {
+std::string file(const std::string &name) {
     return (folder() / name).string();
 }
 std::string pictures() {
@@ -57,13 +57,13 @@ std::string bytesOf(size_t n, unsigned seed) {
     return s;
 }
 
-void writeBytes(const std::string& path, const std::string& bytes) {
+void writeBytes(const std::string &path, const std::string &bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Writes a tag with our own writer: 40 text values, 3 comments, one picture.
-void makeTagged(const std::string& path, size_t pictureBytes, size_t audioBytes) {
+void makeTagged(const std::string &path, size_t pictureBytes, size_t audioBytes) {
     writeBytes(path, mpegFrames(audioBytes));
     const std::string picture = file("source-" + std::to_string(pictureBytes) + ".jpg");
     {
@@ -78,7 +78,7 @@ void makeTagged(const std::string& path, size_t pictureBytes, size_t audioBytes)
     ID3v24 t;
     t.FileName = path;
     t.ReadTag(pictures(), true);
-    std::string* values[] = {&t.Album,
+    std::string *values[] = {&t.Album,
                              &t.Band,
                              &t.BeatsPerMinute,
                              &t.Composer,
@@ -115,7 +115,7 @@ void makeTagged(const std::string& path, size_t pictureBytes, size_t audioBytes)
                              &t.InternetRadioName,
                              &t.InternetRadioOwner};
     int n = 0;
-    for (std::string* v : values)
+    for (std::string *v : values)
         *v = "Value number " + std::to_string(++n) + " of this typical tag";
     t.ArtistUrl = "http://artist.example/";
     t.AudioUrl = "http://audio.example/";
@@ -127,7 +127,7 @@ void makeTagged(const std::string& path, size_t pictureBytes, size_t audioBytes)
     t.WriteTag();
 }
 
-const std::string& typical() {
+const std::string &typical() {
     static const std::string path = [] {
         std::string p = file("typical.mp3");
         makeTagged(p, 300 * 1024, 4 << 20);
@@ -136,7 +136,7 @@ const std::string& typical() {
     return path;
 }
 
-const std::string& bigPicture() {
+const std::string &bigPicture() {
     static const std::string path = [] {
         std::string p = file("picture20.mp3");
         makeTagged(p, 20 << 20, 1 << 20);
@@ -145,7 +145,7 @@ const std::string& bigPicture() {
     return path;
 }
 
-void oursRead(benchmark::State& state, const std::string& path) {
+void oursRead(benchmark::State &state, const std::string &path) {
     ID3v24 t;
     t.FileName = path;
     for (auto _ : state) {
@@ -155,38 +155,38 @@ void oursRead(benchmark::State& state, const std::string& path) {
 }
 
 // The same work: the tag's values, and the picture into a file of its own.
-void taglibRead(benchmark::State& state, const std::string& path) {
+void taglibRead(benchmark::State &state, const std::string &path) {
     for (auto _ : state) {
         TagLib::MPEG::File f(path.c_str(), false);
-        TagLib::ID3v2::Tag* tag = f.ID3v2Tag();
+        TagLib::ID3v2::Tag *tag = f.ID3v2Tag();
         benchmark::DoNotOptimize(tag->title());
-        for (auto* frame : tag->frameList("APIC")) {
-            auto* picture = static_cast<TagLib::ID3v2::AttachedPictureFrame*>(frame);
+        for (auto *frame : tag->frameList("APIC")) {
+            auto *picture = static_cast<TagLib::ID3v2::AttachedPictureFrame *>(frame);
             const TagLib::ByteVector data = picture->picture();
             const std::string name = file("pictures/taglib.jpg");
             std::remove(name.c_str()); // as ours does, a fresh file each time
-            std::FILE* out = std::fopen(name.c_str(), "wb");
+            std::FILE *out = std::fopen(name.c_str(), "wb");
             std::fwrite(data.data(), 1, data.size(), out);
             std::fclose(out);
         }
     }
 }
 
-void BM_ReadTypical_ours(benchmark::State& s) {
+void BM_ReadTypical_ours(benchmark::State &s) {
     oursRead(s, typical());
 }
-void BM_ReadTypical_taglib(benchmark::State& s) {
+void BM_ReadTypical_taglib(benchmark::State &s) {
     taglibRead(s, typical());
 }
-void BM_Read20MBPicture_ours(benchmark::State& s) {
+void BM_Read20MBPicture_ours(benchmark::State &s) {
     oursRead(s, bigPicture());
 }
-void BM_Read20MBPicture_taglib(benchmark::State& s) {
+void BM_Read20MBPicture_taglib(benchmark::State &s) {
     taglibRead(s, bigPicture());
 }
 
 // Writing a changed title into a tag with room for it.
-const std::string& inPlaceFile() {
+const std::string &inPlaceFile() {
     static const std::string path = [] {
         std::string p = file("inplace.mp3");
         makeTagged(p, 300 * 1024, 4 << 20);
@@ -201,7 +201,7 @@ const std::string& inPlaceFile() {
     return path;
 }
 
-void BM_WriteInPlace_ours(benchmark::State& state) {
+void BM_WriteInPlace_ours(benchmark::State &state) {
     ID3v24 t;
     t.FileName = inPlaceFile();
     t.ReadTag(pictures() + "inplace/", false);
@@ -213,7 +213,7 @@ void BM_WriteInPlace_ours(benchmark::State& state) {
     }
 }
 
-void BM_WriteInPlace_taglib(benchmark::State& state) {
+void BM_WriteInPlace_taglib(benchmark::State &state) {
     const std::string path = file("inplace-taglib.mp3");
     fs::copy_file(inPlaceFile(), path, fs::copy_options::overwrite_existing);
     int n = 0;
@@ -225,7 +225,7 @@ void BM_WriteInPlace_taglib(benchmark::State& state) {
 }
 
 // A 10 MB file whose small tag has to grow.
-const std::string& growSource() {
+const std::string &growSource() {
     static const std::string path = [] {
         std::string p = file("grow-source.mp3");
         writeBytes(p, std::string("ID3\x04\0\0\0\0\0\x40", 10) + std::string(64, '\0') + mpegFrames(10 << 20));
@@ -236,7 +236,7 @@ const std::string& growSource() {
 
 const std::string LongText(20000, 'g');
 
-void BM_WriteGrow10MB_ours(benchmark::State& state) {
+void BM_WriteGrow10MB_ours(benchmark::State &state) {
     const std::string path = file("grow.mp3");
     ID3v24 t;
     t.FileName = path;
@@ -250,7 +250,7 @@ void BM_WriteGrow10MB_ours(benchmark::State& state) {
     }
 }
 
-void BM_WriteGrow10MB_taglib(benchmark::State& state) {
+void BM_WriteGrow10MB_taglib(benchmark::State &state) {
     const std::string path = file("grow-taglib.mp3");
     for (auto _ : state) {
         state.PauseTiming();
@@ -262,7 +262,62 @@ void BM_WriteGrow10MB_taglib(benchmark::State& state) {
     }
 }
 
-long statusKb(const char* key) {
+// After a tag has grown once, the next ordinary edit (a changed title, an
+// added comment) should be written in place: the counter "in_place" is 1 when
+// the file kept its size, and the time is that of an in-place write.
+void BM_EditAfterGrow10MB_ours(benchmark::State &state) {
+    const std::string path = file("edit-after-grow.mp3");
+    ID3v24 t;
+    t.FileName = path;
+    double inPlace = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::copy_file(growSource(), path, fs::copy_options::overwrite_existing);
+        t.ReadTag(pictures(), false);
+        t.Title = LongText;
+        t.WriteTag();
+        const auto grown = fs::file_size(path);
+        state.ResumeTiming();
+        t.ReadTag(pictures(), false);
+        t.Title = LongText + " (live)";
+        t.SetComment(std::string(1, '\0'), "eng", "an added comment", t.CommentList.Count + 1);
+        t.WriteTag();
+        state.PauseTiming();
+        if (fs::file_size(path) != grown)
+            inPlace = 0;
+        state.ResumeTiming();
+    }
+    state.counters["in_place"] = inPlace;
+}
+
+void BM_EditAfterGrow10MB_taglib(benchmark::State &state) {
+    const std::string path = file("edit-after-grow-taglib.mp3");
+    double inPlace = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::copy_file(growSource(), path, fs::copy_options::overwrite_existing);
+        {
+            TagLib::MPEG::File f(path.c_str(), false);
+            f.ID3v2Tag(true)->setTitle(LongText.c_str());
+            f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone);
+        }
+        const auto grown = fs::file_size(path);
+        state.ResumeTiming();
+        {
+            TagLib::MPEG::File f(path.c_str(), false);
+            f.ID3v2Tag(true)->setTitle((LongText + " (live)").c_str());
+            f.ID3v2Tag(true)->setComment("an added comment");
+            f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone);
+        }
+        state.PauseTiming();
+        if (fs::file_size(path) != grown)
+            inPlace = 0;
+        state.ResumeTiming();
+    }
+    state.counters["in_place"] = inPlace;
+}
+
+long statusKb(const char *key) {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
@@ -272,7 +327,7 @@ long statusKb(const char* key) {
 }
 
 // Peak memory while reading a 50 MB picture, above the memory in use before.
-void BM_PeakMemory50MBPicture_ours(benchmark::State& state) {
+void BM_PeakMemory50MBPicture_ours(benchmark::State &state) {
     const std::string path = file("picture50.mp3");
     makeTagged(path, 50 << 20, 1 << 20);
     ID3v24 t;
@@ -290,7 +345,7 @@ void BM_PeakMemory50MBPicture_ours(benchmark::State& state) {
 
 // The same measurement for TagLib, which holds the picture in memory: shows
 // that the measurement sees such a peak.
-void BM_PeakMemory50MBPicture_taglib(benchmark::State& state) {
+void BM_PeakMemory50MBPicture_taglib(benchmark::State &state) {
     const std::string path = file("picture50.mp3");
     makeTagged(path, 50 << 20, 1 << 20);
     long above = 0;
@@ -313,6 +368,8 @@ BENCHMARK(BM_WriteInPlace_ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteInPlace_taglib)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteGrow10MB_ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteGrow10MB_taglib)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditAfterGrow10MB_ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditAfterGrow10MB_taglib)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeakMemory50MBPicture_ours)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemory50MBPicture_taglib)->Iterations(1)->Unit(benchmark::kMillisecond);
 

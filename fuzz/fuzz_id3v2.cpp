@@ -16,7 +16,7 @@ using tagvane::stringarray;
 
 namespace {
 
-const std::string& scratchFolder() {
+const std::string &scratchFolder() {
     static const std::string path = [] {
         char pattern[] = "/tmp/tagvane-fuzz-id3v2-XXXXXX";
         if (mkdtemp(pattern) == nullptr)
@@ -26,8 +26,8 @@ const std::string& scratchFolder() {
     return path;
 }
 
-void writeFile(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
+void writeFile(const std::string &path, const uint8_t *data, size_t size) {
+    FILE *f = std::fopen(path.c_str(), "wb");
     if (!f)
         std::abort();
     if (size > 0 && std::fwrite(data, 1, size, f) != size)
@@ -35,9 +35,9 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size) {
     std::fclose(f);
 }
 
-std::string readAll(const std::string& path) {
+std::string readAll(const std::string &path) {
     std::string bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE *f = std::fopen(path.c_str(), "rb");
     if (!f)
         std::abort();
     char block[65536];
@@ -47,7 +47,7 @@ std::string readAll(const std::string& path) {
     return bytes;
 }
 
-void check(bool condition, const std::string& what) {
+void check(bool condition, const std::string &what) {
     if (!condition) {
         std::fprintf(stderr, "round trip changed %s\n", what.c_str());
         std::abort();
@@ -57,7 +57,7 @@ void check(bool condition, const std::string& what) {
 // Entries 1 to a's Count must read the same in b. With `gains`, b may hold
 // more entries after them.
 template <class List>
-void sameColumn(const List& a, const List& b, stringarray List::*column, const char* name, bool gains) {
+void sameColumn(const List &a, const List &b, stringarray List::*column, const char *name, bool gains) {
     check(gains ? b.Count >= a.Count : b.Count == a.Count, std::string(name) + " count");
     for (int i = 1; i <= a.Count; ++i)
         check((a.*column)[i] == (b.*column)[i], std::string(name) + " " + std::to_string(i));
@@ -67,8 +67,8 @@ void sameColumn(const List& a, const List& b, stringarray List::*column, const c
 // kept frames were brought to 2.4, where some of them (TYER as TDRC, an ID that
 // only 2.4 defines, version 2.2 comments and pictures) are values the model
 // takes; those may fill what a left empty, but nothing a held may change.
-void sameModel(const ID3v24& a, const ID3v24& b, bool gains) {
-    for (const auto& row : tagvane::FrameMap)
+void sameModel(const ID3v24 &a, const ID3v24 &b, bool gains) {
+    for (const auto &row : tagvane::FrameMap)
         if (!(gains && (a.*row.member).empty()))
             check(b.*row.member == a.*row.member, row.property);
     sameColumn(a.CommentList, b.CommentList, &tagvane::CommentEntries::Description, "comment description", gains);
@@ -89,7 +89,7 @@ void sameModel(const ID3v24& a, const ID3v24& b, bool gains) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string path = scratchFolder() + "song.mp3";
     const std::string pictures = scratchFolder() + "pictures/";
     writeFile(path, data, size);
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     first.FileName = path;
     try {
         first.ReadTag(pictures, false);
-    } catch (const tagvane::InOutError&) {
+    } catch (const tagvane::InOutError &) {
         check(size < 10, "the verdict on a file with a header");
         return 0;
     }

@@ -196,6 +196,12 @@ def compare_frames(before, after, album_changed, version, flags):
             why = "a 2.3 frame marked %s" % ",".join(sorted(fflags & {"compressed", "encrypted", "grouped"}))
         elif version == "version 2.3" and fid in ("TSIZ", "RVAD", "EQUA"):
             why = "a 2.3 frame that has no 2.4 form"
+        elif version == "version 2.2" and fid in ("TSI", "RVA", "EQU"):
+            why = "a 2.2 frame that has no 2.4 form"
+        elif fid in ("TDA", "TIM", "TDAT", "TIME") and "TDRC" in after_values:
+            why = "date or time folded into TDRC"
+        elif key == "TDRC" and any(v.startswith(value) for v in survivors):
+            why = "completed by the date and time frames to %s" % " | ".join(short(v) for v in survivors)
         elif survivors and ("count 2" in fflags or [k for k, _ in before].count(key) > 1):
             why = "one of several frames of one ID; the later is kept"
         if why:
@@ -337,7 +343,7 @@ def check_file(corpus_file, work, tools):
             if not m.startswith("kept:"):
                 print("   %s: %s" % (label, m))
     for d in sorted(all_dropped):
-        print("   dropped by the rules for kept frames: %s" % d)
+        print("   dropped or converted by the rules for kept frames: %s" % d)
     for n in notes:
         print("   FAIL %s" % n)
     return result

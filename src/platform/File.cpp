@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -292,6 +293,27 @@ void requireRegularFile(const std::string &path, bool forWriting) {
         throw notRegularFile(path, st.st_mode);
     if (::access(path.c_str(), forWriting ? R_OK | W_OK : R_OK) != 0)
         throw InOutError::fromErrno("open", path, errno);
+}
+
+std::vector<FolderEntry> listFolder(const std::string &path) {
+    DIR *dir = ::opendir(path.c_str());
+    if (dir == nullptr)
+        throw InOutError::fromErrno("list folder", path, errno);
+    std::vector<FolderEntry> entries;
+    const int fd = ::dirfd(dir);
+    while (const dirent *e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        bool folder = e->d_type == DT_DIR;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            folder = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        entries.push_back({name, folder});
+    }
+    ::closedir(dir);
+    return entries;
 }
 
 bool fileExists(const std::string &path) {

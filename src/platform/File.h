@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/InOutError.h"
 
@@ -78,6 +79,15 @@ bool fileExists(const std::string &path);
 void requireRegularFile(const std::string &path, bool forWriting = false);
 // Whether the path names a folder (following links).
 bool folderExists(const std::string &path);
+
+// The entries of a folder, "." and ".." left out, names as the file system
+// holds them (bytes, whatever their encoding), in no particular order.
+// `folder` says whether an entry leads to a folder (links followed).
+struct FolderEntry {
+    std::string name;
+    bool folder = false;
+};
+std::vector<FolderEntry> listFolder(const std::string &path);
 
 struct FileStatus {
     unsigned mode = 0; // permission bits

@@ -1,5 +1,8 @@
 #include "ui/tagprog1_browser.h"
 
+#include "platform/File.h"
+#include "ui/nativename.h"
+
 #include <QAbstractItemView>
 #include <QDir>
 #include <QItemSelectionModel>
@@ -65,9 +68,22 @@ const QAbstractItemView *CurrentItem::list() const {
 void FileListModel::setFolder(const QString &folder) {
     QStringList names;
     if (!folder.isEmpty()) {
-        QDir dir(folder);
-        // QDir matches name filters without regard to case.
-        names = dir.entryList({QStringLiteral("*.mp3")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        // Listed by the program itself, so that a name which is not valid
+        // UTF-8 is listed too (Qt leaves such names out) and keeps its bytes.
+        std::vector<FolderEntry> entries;
+        try {
+            entries = listFolder(toNativePath(folder));
+        } catch (const InOutError &) {
+        }
+        for (const FolderEntry &e : entries) {
+            if (e.folder || e.name.size() < 4)
+                continue;
+            std::string ending = e.name.substr(e.name.size() - 4);
+            for (char &c : ending)
+                c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            if (ending == ".mp3")
+                names << fromNativePath(e.name);
+        }
         // By name, letter case ignored; exact order breaks ties so the listing is stable.
         std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
             const int c = QString::compare(a, b, Qt::CaseInsensitive);
@@ -88,7 +104,7 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= names_.size())
         return {};
     if (role == Qt::DisplayRole)
-        return names_.at(index.row());
+        return readableName(names_.at(index.row()));
     if (role == Qt::SizeHintRole)
         return QSize(0, 18);
     return {};
@@ -147,9 +163,9 @@ QVariant SelectionListModel::data(const QModelIndex &index, int role) const {
     case 0:
         return QString::number(index.row() + 1);
     case 1:
-        return r.file;
+        return readableName(r.file);
     case 2:
-        return r.path;
+        return readableName(r.path);
     default:
         return {};
     }

@@ -51,6 +51,8 @@ public:
 
     // Lists the files of the folder whose names end in ".mp3", letter case
     // ignored, sorted by name; a folder that cannot be read lists nothing.
+    // Names are kept as fromNativePath gives them and shown through
+    // readableName (nativename.h), so every file is listed and reachable.
     void setFolder(const QString &folder);
     void reread() { setFolder(folder_); }
     const QString &folder() const { return folder_; }
@@ -71,6 +73,7 @@ class SelectionListModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
+    // Native names as fromNativePath gives them; toNativePath gives the bytes back.
     struct Row {
         QString file;
         QString path; // ends with the folder separator

@@ -7,9 +7,11 @@
 #include "id3v1/Id3.h"
 #include "id3v2/Idtag24.h"
 #include "languages/languages.h"
+#include "platform/File.h"
 #include "platform/codepage.h"
 #include "ui/addlang.h"
 #include "ui/datefield.h"
+#include "ui/nativename.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,10 +32,6 @@ QString fromTag(std::string_view bytes) {
 
 std::string toTag(const QString &text) {
     return utf8ToCp1252(text.toStdString());
-}
-
-std::string toNativePath(const QString &path) {
-    return path.toStdString();
 }
 
 // The bytes before the first zero byte: a description without its
@@ -229,6 +227,8 @@ void TForm1::Readtags() {
     if (row == 0)
         return;
     currentFile_ = selectionFullPath(row);
+    // A named pipe or a device would block the read: refused before it.
+    requireRegularFile(toNativePath(currentFile_));
     tag24->FileName = toNativePath(currentFile_);
     tag24->ReadTag(toNativePath(pictureFolder()), false);
     rememberExtractedPictures();
@@ -342,6 +342,7 @@ void TForm1::writeForAll() {
         const std::string pictures = toNativePath(pictureFolder());
         for (int a = 1; a <= n; ++a) {
             const std::string path = toNativePath(selectionFullPath(a));
+            requireRegularFile(path, true);
             tag24->FileName = path;
             tag24->ReadTag(pictures, true);
             tag1->FileName = path;

@@ -13,6 +13,7 @@
 #include "renamer/renamer.h"
 #include "ui/addeditimage.h"
 #include "ui/addlang.h"
+#include "ui/nativename.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -45,11 +46,11 @@ const std::string templateSection = "Rename Template";
 enum TemplateColumn { PrefixColumn = 0, FrameNameColumn = 1, SuffixColumn = 2 };
 
 QString fromNative(const std::string &s) {
-    return QString::fromStdString(s);
+    return fromNativePath(s);
 }
 
 std::string toNative(const QString &s) {
-    return s.toStdString();
+    return toNativePath(s);
 }
 
 // The folder that stands in for the drive root of the old default "c:\".
@@ -236,6 +237,7 @@ void TForm1::RenameSelection() {
         for (int i = 1; i <= n; ++i) {
             const std::string folder = toNative(selectionPath(i));
             const std::string fullName = folder + toNative(selectionFile(i));
+            requireRegularFile(fullName);
             tag24->FileName = fullName;
             tag1->FileName = fullName;
             tag24->ReadTag(pictures, false);
@@ -289,7 +291,9 @@ void TForm1::killTag() {
         return;
     // The header read sets OldTagSize and Id3v2present for this file; the
     // values and lists of the editor stay as they are.
-    tag24->FileName = toNative(selectionFullPath(row));
+    const std::string path = toNative(selectionFullPath(row));
+    requireRegularFile(path, true);
+    tag24->FileName = path;
     tag24->ReadTag(toNative(pictureFolder()), true);
     if (tag24->Id3v2present && tag24->OldTagSize() > 0)
         tag24->KillTag();

@@ -13,7 +13,18 @@
 
 #include <string>
 
+#include <unistd.h>
+
 namespace tagvane::testing {
+
+// Ends a test that blocks (on a named pipe, say) after `seconds`, so it fails
+// at once instead of holding up the whole run.
+struct HangGuard {
+    explicit HangGuard(unsigned seconds) { alarm(seconds); }
+    ~HangGuard() { alarm(0); }
+    HangGuard(const HangGuard &) = delete;
+    HangGuard &operator=(const HangGuard &) = delete;
+};
 
 struct SongTags {
     std::string artist, title; // Windows-1252 bytes
@@ -71,7 +82,8 @@ public:
     }
 
     QStringList musicFiles() const {
-        return QDir(musicDir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(musicDir.path())
+            .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 };
 

@@ -13,12 +13,6 @@
 namespace tagvane::testing {
 namespace {
 
-// Ends a test that blocks, so it fails instead of hanging the whole run.
-struct HangGuard {
-    explicit HangGuard(unsigned seconds) { alarm(seconds); }
-    ~HangGuard() { alarm(0); }
-};
-
 QByteArray templateRows(int from, int to) {
     QByteArray rows;
     for (int i = from; i <= to; ++i) {

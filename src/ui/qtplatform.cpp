@@ -2,6 +2,9 @@
 
 #include "ui/uiplatform.h"
 
+#include "platform/File.h"
+#include "ui/nativename.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -92,6 +95,14 @@ std::optional<QString> pictureDialog(const UiPlatform::FileRequest &r) {
     if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
         grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString &path) {
+        // Reading a named pipe would block the dialog for good; only regular
+        // files get a preview.
+        try {
+            requireRegularFile(toNativePath(path));
+        } catch (const InOutError &) {
+            preview->clear();
+            return;
+        }
         QImageReader reader(path);
         reader.setAutoTransform(true);
         const QImage image = reader.read();

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tagvane {
 namespace {
@@ -129,6 +133,44 @@ TEST(QtPlatformTest, PictureDialogReturnsThePickedFile) {
     const auto picked = platform->openPicture(r);
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(QFileInfo(*picked).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+}
+
+// The preview reads what the user highlights; a named pipe would block the
+// dialog (the alarm ends the test should it). It gets no preview; a picture does.
+TEST(QtPlatformTest, PictureDialogPreviewsPicturesButNeverReadsANamedPipe) {
+    QTemporaryDir dir;
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("a.bmp"));
+    ASSERT_TRUE(image.save(file));
+    const QString pipe = QDir(dir.path()).filePath(QStringLiteral("pipe.bmp"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    auto platform = makeQtPlatform();
+    bool previewed = false, pipeCleared = false;
+    whenModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        ASSERT_NE(dialog, nullptr);
+        const auto preview = [dialog] {
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                if (label->size() == QSize(160, 160))
+                    return label;
+            return static_cast<QLabel *>(nullptr);
+        };
+        ASSERT_NE(preview(), nullptr);
+        alarm(30);
+        Q_EMIT dialog->currentChanged(file);
+        previewed = !preview()->pixmap().isNull();
+        Q_EMIT dialog->currentChanged(pipe);
+        pipeCleared = preview()->pixmap().isNull();
+        alarm(0);
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+    UiPlatform::FileRequest r;
+    r.initialFolder = dir.path();
+    r.filter = QStringLiteral("Pictures (*.bmp *.jpg)");
+    EXPECT_FALSE(platform->openPicture(r).has_value());
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(pipeCleared);
 }
 
 TEST(QtPlatformTest, BusyCursorAndClipboard) {

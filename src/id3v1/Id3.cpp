@@ -71,13 +71,9 @@ uint32_t leadingInteger(const std::string &text) {
     return negative ? 0u - value : value;
 }
 
-// Where the last 128 bytes begin; a shorter file fails as a seek before its
-// start would.
-uint64_t blockStart(const File &file) {
-    const uint64_t size = file.size();
-    if (size < Id3v1::BlockSize)
-        throw InOutError::fromErrno("seek in", file.path(), EINVAL);
-    return size - Id3v1::BlockSize;
+// Whether the file is long enough to end in a block at all.
+bool roomForBlock(const File &file) {
+    return file.size() >= Id3v1::BlockSize;
 }
 
 } // namespace
@@ -95,9 +91,12 @@ void Id3v1::ClearTag() {
 void Id3v1::ReadTag() {
     ClearTag();
     File file(FileName, File::Mode::Read);
-    file.seek(blockStart(file));
-    Block block;
-    file.readExact(block.data(), block.size());
+    Block block{};
+    // A file shorter than a block (a bare tag, a cut-off download) has none.
+    if (roomForBlock(file)) {
+        file.seek(file.size() - BlockSize);
+        file.readExact(block.data(), block.size());
+    }
     file.close();
 
     // Only the first marker byte decides, as files tagged by older writers expect.
@@ -129,13 +128,15 @@ void Id3v1::WriteTag() {
     block[genreOffset] = static_cast<char>(GenreIndex(Genre));
 
     File file(FileName, File::Mode::ReadWrite);
-    const uint64_t start = blockStart(file);
-    file.seek(start);
-    char marker[3];
-    file.readExact(marker, sizeof marker);
+    const uint64_t size = file.size();
+    char marker[3] = {};
+    if (roomForBlock(file)) {
+        file.seek(size - BlockSize);
+        file.readExact(marker, sizeof marker);
+    }
     // Only a full marker proves the last 128 bytes are a block and not audio.
     const bool hasBlock = std::memcmp(marker, "TAG", 3) == 0;
-    file.seek(hasBlock ? start : start + BlockSize);
+    file.seek(hasBlock ? size - BlockSize : size);
     file.write(block.data(), block.size());
     file.close();
 }

@@ -82,8 +82,10 @@ void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
     lastFileName_ = FileName;
     // Read only, so that files the user may not change can still be viewed.
     File file(FileName, File::Mode::Read);
-    uint8_t header[10];
-    file.readExact(header, sizeof header);
+    // A file too short for a tag header (an empty file, a cut-off download)
+    // has no tag; it can still be given one.
+    uint8_t header[10] = {};
+    const bool headerRead = file.readSome(header, sizeof header) == sizeof header;
     oldTagSize_ = 0;
     if (!HeaderOnly || FileName != keptFrom_)
         ClearKeptFrames(); // nothing is carried into another file
@@ -92,7 +94,7 @@ void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
         CommentList.Count = LyricsList.Count = UserTextList.Count = 0;
         UserUrlList.Count = TermsList.Count = PictureList.Count = 0;
     }
-    if (std::memcmp(header, "ID3", 3) == 0) {
+    if (headerRead && std::memcmp(header, "ID3", 3) == 0) {
         Id3v2present = true;
         const VersionDescription *version = versionFor(header);
         const bool readFrames = version != nullptr && !HeaderOnly;

@@ -246,6 +246,33 @@ bool singleValueId(const std::string &id) {
     return (id[0] == 'T' && id != "TXXX") || (id[0] == 'W' && id != "WXXX");
 }
 
+// Version 2.2 and 2.3 texts may end in a terminator, which version 2.4 would
+// read as an empty second value: it goes when a kept frame is brought to 2.4.
+void dropFinalTerminator(KeptFrame &f) {
+    std::string &c = f.content;
+    const bool list = f.id == "COMM" || f.id == "USLT" || f.id == "TXXX";
+    if (c.empty() || f.flags2 != 0 || (f.id[0] != 'T' && !list))
+        return;
+    const bool wide = c[0] == 1 || c[0] == 2;
+    size_t at = (f.id == "COMM" || f.id == "USLT") ? 4 : 1;
+    if (list) {
+        // Past the description and its terminator.
+        size_t end = at;
+        while (end < c.size() && !(c[end] == 0 && (!wide || (end + 1 < c.size() && c[end + 1] == 0))))
+            end += wide ? 2 : 1;
+        if (end >= c.size())
+            return;
+        at = end + (wide ? 2 : 1);
+    }
+    if (at > c.size())
+        return;
+    const size_t n = c.size() - at;
+    if (wide && n >= 2 && n % 2 == 0 && c[c.size() - 1] == 0 && c[c.size() - 2] == 0)
+        c.resize(c.size() - 2);
+    else if (!wide && n >= 1 && c.back() == 0)
+        c.pop_back();
+}
+
 class FrameReader {
 public:
     FrameReader(TagInput &input, const TagFacts &tag, const std::string &pictureFolder, FrameStore &store)
@@ -368,6 +395,8 @@ private:
                 return;
             }
         }
+        if (version_.major < 4)
+            dropFinalTerminator(f);
         if (f.content.empty()) {
             store_.Dropped.push_back(h.id);
             return;

@@ -137,6 +137,10 @@ bool modelId(const std::string &id) {
     return false;
 }
 
+bool listId(const std::string &id) {
+    return id == "USLT" || id == "APIC" || id == "USER" || id == "WXXX" || id == "TXXX" || id == "COMM";
+}
+
 // Every frame of the store, in the writer's order. Counting and writing both
 // run through here, so the size computed is the size written.
 void emitFrames(const FrameStore &s, const std::vector<uint64_t> &pictureSizes, Sink &out) {
@@ -153,9 +157,17 @@ void emitFrames(const FrameStore &s, const std::vector<uint64_t> &pictureSizes, 
             if (kept.id == FrameMap[i].v24)
                 keptFrame(out, kept);
     }
+    // Kept frames of a list's kind follow the list's entries, where the model's
+    // own entries of that kind would stand once the file is read again.
+    const auto keptOf = [&](const char *id) {
+        for (const KeptFrame &kept : s.Kept)
+            if (kept.id == id)
+                keptFrame(out, kept);
+    };
     for (int i = 1; i <= s.LyricsList.Count; ++i)
         frame(out, "USLT",
               Zero + language3(s.LyricsList.Language[i]) + s.LyricsList.Description[i] + s.LyricsList.Text[i]);
+    keptOf("USLT");
     for (int i = 1; i <= s.PictureList.Count; ++i) {
         const std::string fixed = Zero + s.PictureList.Mime[i] +
                                   static_cast<char>(PictureTypeCode(s.PictureList.PictureType[i])) +
@@ -165,18 +177,23 @@ void emitFrames(const FrameStore &s, const std::vector<uint64_t> &pictureSizes, 
         out.text(fixed);
         out.file(s.PictureList.PictureFile[i], size);
     }
+    keptOf("APIC");
     for (int i = 1; i <= s.TermsList.Count; ++i)
         frame(out, "USER", Zero + language3(s.TermsList.Language[i]) + s.TermsList.Text[i]);
+    keptOf("USER");
     for (int i = 1; i <= s.UserUrlList.Count; ++i)
         frame(out, "WXXX", Zero + s.UserUrlList.Description[i] + s.UserUrlList.Url[i]);
+    keptOf("WXXX");
     for (int i = 1; i <= s.UserTextList.Count; ++i)
         frame(out, "TXXX", Zero + s.UserTextList.Description[i] + s.UserTextList.Value[i]);
+    keptOf("TXXX");
     for (int i = 1; i <= s.CommentList.Count; ++i)
         frame(out, "COMM",
               Zero + language3(s.CommentList.Language[i]) + s.CommentList.Description[i] + s.CommentList.Text[i]);
+    keptOf("COMM");
     // Then the rest of what the model could not show.
     for (const KeptFrame &kept : s.Kept)
-        if (!modelId(kept.id))
+        if (!modelId(kept.id) && !listId(kept.id))
             keptFrame(out, kept);
 }
 

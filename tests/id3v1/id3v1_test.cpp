@@ -370,22 +370,34 @@ TEST(Id3v1Write, SecondWriteReplacesTheAppendedBlock) {
     EXPECT_EQ(readAll(p), audio(300) + block("TAG", "Two", "", "", "", "", 0, 255));
 }
 
-TEST(Id3v1Errors, ShortMissingAndFolderPathsFail) {
+TEST(Id3v1Errors, ShortFilesHaveNoBlockAndGetOneAppended) {
+    TempFolder dir;
+    for (const std::string &content : {std::string(), "T" + std::string(126, 'x'), std::string("TAG")}) {
+        const fs::path p = dir.path / "short.mp3";
+        writeAll(p, content);
+        Id3v1 tag;
+        tag.FileName = p.string();
+        tag.Title = "keep";
+        tag.ReadTag();
+        EXPECT_FALSE(tag.ID3v1Present) << content.size();
+        EXPECT_EQ(tag.Title, "") << content.size();
+        tag.Title = "Two";
+        tag.WriteTag();
+        EXPECT_EQ(readAll(p), content + block("TAG", "Two", "", "", "", "", 0, 255)) << content.size();
+    }
+}
+
+TEST(Id3v1Errors, MissingAndFolderPathsFail) {
     TempFolder dir;
     struct Case {
         const char *what;
         fs::path path;
-        std::string content; // empty name: nothing created
     } cases[] = {
-        {"127 bytes", dir.path / "short.mp3", "T" + std::string(126, 'x')},
-        {"empty file", dir.path / "empty.mp3", ""},
-        {"missing file", dir.path / "none.mp3", ""},
-        {"missing folder", dir.path / "no" / "a.mp3", ""},
-        {"folder", dir.path / "folder.mp3", ""},
+        {"missing file", dir.path / "none.mp3"},
+        {"missing folder", dir.path / "no" / "a.mp3"},
+        {"folder", dir.path / "folder.mp3"},
     };
-    writeAll(cases[0].path, cases[0].content);
-    writeAll(cases[1].path, cases[1].content);
-    fs::create_directory(cases[4].path);
+    fs::create_directory(cases[2].path);
     for (const auto &c : cases) {
         Id3v1 tag;
         tag.FileName = c.path.string();
@@ -395,9 +407,7 @@ TEST(Id3v1Errors, ShortMissingAndFolderPathsFail) {
         tag.Title = "x";
         EXPECT_THROW(tag.WriteTag(), InOutError) << c.what;
     }
-    EXPECT_EQ(readAll(cases[0].path), cases[0].content);
-    EXPECT_EQ(fs::file_size(cases[1].path), 0u);
-    EXPECT_FALSE(fs::exists(cases[2].path));
+    EXPECT_FALSE(fs::exists(cases[0].path));
 }
 
 // A fault at any step throws, and the file is then either untouched or holds

@@ -10,7 +10,7 @@ using tagvane::ID3v24;
 
 TEST(Component, HeaderDecidesWhatIsRead) {
     struct Case {
-        const char* what;
+        const char *what;
         std::string file;
         bool present;
         uint32_t oldSize;
@@ -20,16 +20,16 @@ TEST(Component, HeaderDecidesWhatIsRead) {
     // The frames and zero padding up to 20 bytes, as the headers declare.
     const std::string frames = frame24("TIT2", NUL + "t") + std::string(8, '\0');
     const std::vector<Case> cases = {
-        {"size bytes 00 00 02 01", "ID3\x04" + NUL + NUL + std::string("\x00\x00\x02\x01", 4) + frames +
-                                       std::string(257 - 20, '\0'),
-         true, 257, "2.4", "t"},
+        {"size bytes 00 00 02 01",
+         "ID3\x04" + NUL + NUL + std::string("\x00\x00\x02\x01", 4) + frames + std::string(257 - 20, '\0'), true, 257,
+         "2.4", "t"},
         {"an extended header larger than the tag leaves no frames", tagHeader(4, 20, 0x40) + frames, true, 20, "2.4",
          ""},
         {"major version 5: not read, replaced whole", tagHeader(5, 20) + frames, true, 20, "2.3", ""},
         {"revision is not examined", "ID3\x04\x07" + NUL + syncsafe(20) + frames, true, 20, "2.4", "t"},
         {"no tag", audio(20), false, 0, "2.3", ""},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         TempFolder dir;
         ID3v24 t;
         writeFile(dir / "old.mp3", tag(3, frame23("TIT2", NUL + "old") + frame23("COMM", NUL + "eng" + NUL + "c")));
@@ -70,12 +70,20 @@ TEST(Component, HeaderOnlyLeavesTheModelAlone) {
     EXPECT_FALSE(fs::exists(dir.pictures()));
 }
 
-TEST(Component, ShortFilesFailToRead) {
+TEST(Component, FilesTooShortForAHeaderHaveNoTag) {
     TempFolder dir;
-    writeFile(dir / "short.mp3", "ID3");
     ID3v24 t;
     t.FileName = dir / "short.mp3";
-    EXPECT_THROW(t.ReadTag(dir.pictures(), false), tagvane::InOutError);
+    for (const std::string &bytes : {std::string(), std::string("ID3\x04"), std::string("ID3\x04") + NUL + NUL + NUL}) {
+        writeFile(t.FileName, bytes);
+        t.Title = "x";
+        t.ReadTag(dir.pictures(), false);
+        EXPECT_FALSE(t.Id3v2present) << bytes.size();
+        EXPECT_EQ(t.Title, "") << bytes.size();
+        t.Title = "t";
+        t.WriteTag();
+        EXPECT_EQ(readFile(t.FileName), expectedWrite(bytes, false, 0, frame24("TIT2", NUL + "t"))) << bytes.size();
+    }
     t.FileName = dir / "missing.mp3";
     EXPECT_THROW(t.ReadTag(dir.pictures(), false), tagvane::InOutError);
 }

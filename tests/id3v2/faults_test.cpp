@@ -22,25 +22,25 @@ using tagvane::ID3v24;
 
 namespace {
 
-std::vector<std::string> namesIn(const fs::path& folder) {
+std::vector<std::string> namesIn(const fs::path &folder) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder))
+    for (const auto &e : fs::directory_iterator(folder))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 struct Scenario {
-    const char* what;
+    const char *what;
     std::string original;
-    std::function<void(ID3v24&, const TempFolder&)> change;
+    std::function<void(ID3v24 &, const TempFolder &)> change;
     bool kill;
     bool largeInPlace; // may also end as an empty tag of the old size
 };
 
 // Runs the scenario in a fresh folder; `failAt` 0 runs it without a fault.
 // Returns whether the operation threw.
-bool run(const Scenario& s, long failAt, TempFolder& dir) {
+bool run(const Scenario &s, long failAt, TempFolder &dir) {
     writeFile(dir / "cover.jpg", audio(600000));
     writeFile(dir / "song.mp3", s.original);
     ID3v24 t;
@@ -54,7 +54,7 @@ bool run(const Scenario& s, long failAt, TempFolder& dir) {
             t.KillTag();
         else
             t.WriteTag();
-    } catch (const tagvane::InOutError&) {
+    } catch (const tagvane::InOutError &) {
         threw = true;
     }
     tagvane::faults::failOperation(0);
@@ -65,7 +65,7 @@ bool run(const Scenario& s, long failAt, TempFolder& dir) {
 
 TEST(Faults, EveryOperationOfWriteAndKillMayFail) {
     const std::string a = audio(1500000);
-    auto newValues = [](ID3v24& t, const TempFolder& dir) {
+    auto newValues = [](ID3v24 &t, const TempFolder &dir) {
         t.Title = "new title";
         t.SetComment(NUL, "eng", "a comment", t.CommentList.Count + 1);
         t.SetPicture(NUL, "Cover (front)", "image/jpeg" + NUL, dir / "cover.jpg", t.PictureList.Count + 1);
@@ -74,10 +74,10 @@ TEST(Faults, EveryOperationOfWriteAndKillMayFail) {
         {"tag fits", tag(4, frame24("TIT2", NUL + "old"), 700000) + a, newValues, false, false},
         {"tag grows", tag(3, frame23("TIT2", NUL + "old"), 100) + a, newValues, false, false},
         {"no tag, grows", a, newValues, false, false},
-        {"kill", tag(4, frame24("TIT2", NUL + "old"), 3000) + a, [](ID3v24&, const TempFolder&) {}, true, false},
+        {"kill", tag(4, frame24("TIT2", NUL + "old"), 3000) + a, [](ID3v24 &, const TempFolder &) {}, true, false},
         {"tag over 16 MB fits", tag(4, frame24("TIT2", NUL + "old"), 17000000) + a, newValues, false, true},
     };
-    for (const auto& s : scenarios) {
+    for (const auto &s : scenarios) {
         std::string expected;
         std::vector<std::string> expectedNames;
         {
@@ -164,12 +164,12 @@ TEST(Faults, KilledWhileGrowingLeavesOldOrNewFile) {
         sawOld += isOld;
         sawNew += isNew;
         // A killed writer cannot clean up; its temporary file is all that may remain.
-        for (const auto& name : namesIn(dir.path)) {
+        for (const auto &name : namesIn(dir.path)) {
             if (name != "song.mp3" && name != "pictures") {
                 EXPECT_EQ(name.rfind("song.tmp.", 0), 0u) << name;
             }
         }
-        for (const auto& name : namesIn(dir.path))
+        for (const auto &name : namesIn(dir.path))
             if (name.rfind("song.tmp.", 0) == 0)
                 fs::remove(dir.path / name);
     }

@@ -17,9 +17,9 @@ namespace {
 const std::string Utf16A = "\x01\xFF\xFE" + std::string("A\0r\0t\0", 6); // UTF-16 "Art"
 
 struct KeptCase {
-    const char* what;
+    const char *what;
     std::string file;
-    std::function<void(ID3v24&)> change;
+    std::function<void(ID3v24 &)> change;
     std::string modelFrames; // what the model writes
     std::string keptFrames;  // what follows it, in version 2.4 form
     int keptCount;
@@ -29,8 +29,8 @@ struct KeptCase {
 
 TEST(KeptFrames, SurviveARewrite) {
     const std::string a = audio(300);
-    const auto none = [](ID3v24&) {};
-    const auto album = [](ID3v24& t) { t.Album = "new album"; };
+    const auto none = [](ID3v24 &) {};
+    const auto album = [](ID3v24 &t) { t.Album = "new album"; };
     const std::string newAlbum = frame24("TALB", NUL + "new album");
     const std::string priv = "owner@example" + NUL + "\x01\x02\x03";
     const std::string popm = "me@example" + NUL + "\xC4" + std::string("\x00\x00\x00\x07", 4);
@@ -38,17 +38,24 @@ TEST(KeptFrames, SurviveARewrite) {
         {"2.4 private frame and rating", tag(4, frame24("PRIV", priv) + frame24("POPM", popm)) + a, album, newAlbum,
          frame24("PRIV", priv) + frame24("POPM", popm), 2},
         {"2.4 UTF-16 artist and comment, UTF-8 user text, UTF-16 picture description",
-         tag(4, frame24("TPE1", Utf16A) + frame24("COMM", "\x01" "eng\xFF\xFE\0\0" + std::string("h\0i\0", 4)) +
+         tag(4, frame24("TPE1", Utf16A) +
+                    frame24("COMM", "\x01"
+                                    "eng\xFF\xFE\0\0" +
+                                        std::string("h\0i\0", 4)) +
                     frame24("TXXX", "\x03k" + NUL + "v\xC3\xA9") +
                     frame24("APIC", "\x01image/png" + NUL + "\x03\xFF\xFE" + std::string("d\0\0\0", 4) + "PNG")) +
              a,
          album, newAlbum,
-         frame24("TPE1", Utf16A) + frame24("COMM", "\x01" "eng\xFF\xFE\0\0" + std::string("h\0i\0", 4)) +
+         // the artist where the model's would stand, the rest after the lists of their kind
+         frame24("TPE1", Utf16A) +
+             frame24("APIC", "\x01image/png" + NUL + "\x03\xFF\xFE" + std::string("d\0\0\0", 4) + "PNG") +
              frame24("TXXX", "\x03k" + NUL + "v\xC3\xA9") +
-             frame24("APIC", "\x01image/png" + NUL + "\x03\xFF\xFE" + std::string("d\0\0\0", 4) + "PNG"),
+             frame24("COMM", "\x01"
+                             "eng\xFF\xFE\0\0" +
+                                 std::string("h\0i\0", 4)),
          4},
         {"2.4 a value the user typed replaces the kept frame of its ID", tag(4, frame24("TPE1", Utf16A)) + a,
-         [](ID3v24& t) { t.LeadPerformer = "Artist"; }, frame24("TPE1", NUL + "Artist"), "", 1},
+         [](ID3v24 &t) { t.LeadPerformer = "Artist"; }, frame24("TPE1", NUL + "Artist"), "", 1},
         {"2.4 frames skipped by the flag test are kept with their flags",
          tag(4, frame24("TIT2", NUL + "grouped", 0x00, 0x40) + frame24("WOAR", "http://x", 0x80, 0x00)) + a, none, "",
          frame24("WOAR", "http://x", 0x80, 0x00) + frame24("TIT2", NUL + "grouped", 0x00, 0x40), 2},
@@ -62,7 +69,8 @@ TEST(KeptFrames, SurviveARewrite) {
          tag(3, frame23("PRIV", priv, 0x40, 0x00) + frame23("POPM", popm, 0x20, 0x00)) + a, none, "",
          frame24("PRIV", priv, 0x20, 0x00) + frame24("POPM", popm, 0x10, 0x00), 2},
         {"2.3 frames to be discarded are dropped, compressed ones inflated, encrypted and grouped ones laid out as 2.4",
-         tag(3, frame23("PRIV", priv, 0x80, 0x00) + frame23("TPE1", be32(Utf16A.size()) + zlibStored(Utf16A), 0x00, 0x80) +
+         tag(3, frame23("PRIV", priv, 0x80, 0x00) +
+                    frame23("TPE1", be32(Utf16A.size()) + zlibStored(Utf16A), 0x00, 0x80) +
                     frame23("TPE2", "\x05secret", 0x00, 0x40) + frame23("TPE3", "\x09" + Utf16A, 0x00, 0x20) +
                     frame23("TPE4", be32(10) + "not zlib", 0x00, 0x80)) +
              a,
@@ -80,8 +88,13 @@ TEST(KeptFrames, SurviveARewrite) {
          tag(3, frame23("TYER", NUL + "2001") + frame23("TDAT", NUL + "0605") + frame23("TIME", NUL + "1230")) + a,
          none, "", frame24("TDRC", NUL + "2001-05-06T12:30"), 1},
         {"2.3 a UTF-16 year becomes TDRC as well",
-         tag(3, frame23("TYER", "\x01\xFF\xFE" + std::string("2\0" "0\0" "0\0" "9\0", 8))) + a, none, "",
-         frame24("TDRC", NUL + "2009"), 1},
+         tag(3, frame23("TYER", "\x01\xFF\xFE" + std::string("2\0"
+                                                             "0\0"
+                                                             "0\0"
+                                                             "9\0",
+                                                             8))) +
+             a,
+         none, "", frame24("TDRC", NUL + "2009"), 1},
         {"2.3 the year is dropped when RecordTime is written",
          tag(3, frame23("TYER", NUL + "2001") + frame23("TRDA", NUL + "May 6")) + a, none,
          frame24("TDRC", NUL + "May 6"), "", 1},
@@ -89,7 +102,7 @@ TEST(KeptFrames, SurviveARewrite) {
          tag(2, frame22("COM", NUL + "eng" + NUL + "c") + frame22("TYE", NUL + "2001")) + a, none, "",
          frame24("TDRC", NUL + "2001") + frame24("COMM", NUL + "eng" + NUL + "c"), 2},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         TempFolder dir;
         ID3v24 t;
         t.FileName = dir / "song.mp3";
@@ -136,8 +149,8 @@ TEST(KeptFrames, NeverCarriedIntoAnotherFile) {
         EXPECT_EQ(t.KeptFrameCount(), 1);
         t.Title = "u";
         t.WriteTag();
-        EXPECT_EQ(readFile(kept), expectedWrite(withPriv, true, 41, frame24("TIT2", NUL + "u") +
-                                                                      frame24("PRIV", "x" + NUL + "y")));
+        EXPECT_EQ(readFile(kept),
+                  expectedWrite(withPriv, true, 41, frame24("TIT2", NUL + "u") + frame24("PRIV", "x" + NUL + "y")));
     }
     {
         // ClearKeptFrames: the open file itself gets the model only.

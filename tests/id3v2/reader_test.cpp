@@ -22,41 +22,41 @@ namespace {
 
 struct Version {
     int major;
-    const char* name;
-    const char* FrameMapRow::*column;
-    std::function<std::string(const std::string&, const std::string&, uint8_t, uint8_t)> frame;
+    const char *name;
+    const char *FrameMapRow::*column;
+    std::function<std::string(const std::string &, const std::string &, uint8_t, uint8_t)> frame;
     std::string unknownId;
     std::string zeroId;
 };
 
-const std::vector<Version>& versions() {
+const std::vector<Version> &versions() {
     static const std::vector<Version> all = {
-        {4, "2.4", &FrameMapRow::v24, [](auto& id, auto& c, uint8_t a, uint8_t b) { return frame24(id, c, a, b); },
+        {4, "2.4", &FrameMapRow::v24, [](auto &id, auto &c, uint8_t a, uint8_t b) { return frame24(id, c, a, b); },
          "PRIV", std::string(4, '\0')},
-        {3, "2.3", &FrameMapRow::v23, [](auto& id, auto& c, uint8_t a, uint8_t b) { return frame23(id, c, a, b); },
+        {3, "2.3", &FrameMapRow::v23, [](auto &id, auto &c, uint8_t a, uint8_t b) { return frame23(id, c, a, b); },
          "PRIV", std::string(4, '\0')},
-        {2, "2.2", &FrameMapRow::v22, [](auto& id, auto& c, uint8_t, uint8_t) { return frame22(id, c); }, "COM",
+        {2, "2.2", &FrameMapRow::v22, [](auto &id, auto &c, uint8_t, uint8_t) { return frame22(id, c); }, "COM",
          std::string(3, '\0')},
     };
     return all;
 }
 
-std::string idOf(const Version& v, const std::string& property) {
-    for (const auto& row : FrameMap)
+std::string idOf(const Version &v, const std::string &property) {
+    for (const auto &row : FrameMap)
         if (property == row.property)
             return row.*v.column;
     return "";
 }
 
 // A frame of the version for the value `property`.
-std::string valueFrame(const Version& v, const std::string& property, const std::string& content, uint8_t f1 = 0,
+std::string valueFrame(const Version &v, const std::string &property, const std::string &content, uint8_t f1 = 0,
                        uint8_t f2 = 0) {
     return v.frame(idOf(v, property), content, f1, f2);
 }
 
-std::map<std::string, std::string> valuesOf(const ID3v24& t) {
+std::map<std::string, std::string> valuesOf(const ID3v24 &t) {
     std::map<std::string, std::string> out;
-    for (const auto& row : FrameMap)
+    for (const auto &row : FrameMap)
         if (!(t.*row.member).empty())
             out[row.property] = t.*row.member;
     return out;
@@ -66,7 +66,7 @@ struct Reader {
     TempFolder dir;
     ID3v24 tag;
     std::string path = dir / "song.mp3";
-    void read(const std::string& bytes) {
+    void read(const std::string &bytes) {
         writeFile(path, bytes);
         tag.FileName = path;
         tag.ReadTag(dir.pictures(), false);
@@ -74,8 +74,8 @@ struct Reader {
 };
 
 struct SharedCase {
-    const char* what;
-    std::function<std::string(const Version&)> file;
+    const char *what;
+    std::function<std::string(const Version &)> file;
     std::map<std::string, std::string> expected;
 };
 
@@ -84,60 +84,60 @@ struct SharedCase {
 TEST(Readers, SingleValuesInEveryVersion) {
     const std::vector<SharedCase> cases = {
         {"a text keeps its final NUL",
-         [](const Version& v) { return tag(v.major, valueFrame(v, "Title", NUL + "Song" + NUL)); },
+         [](const Version &v) { return tag(v.major, valueFrame(v, "Title", NUL + "Song" + NUL)); },
          {{"Title", "Song" + NUL}}},
         {"values separated by NUL stay one value",
-         [](const Version& v) { return tag(v.major, valueFrame(v, "Title", NUL + "a" + NUL + "b")); },
+         [](const Version &v) { return tag(v.major, valueFrame(v, "Title", NUL + "a" + NUL + "b")); },
          {{"Title", "a" + NUL + "b"}}},
         {"encoding 1 empties the value, the next frame is read",
-         [](const Version& v) {
+         [](const Version &v) {
              return tag(v.major, valueFrame(v, "Title", "\x01xy") + valueFrame(v, "Album", NUL + "A"));
          },
          {{"Album", "A"}}},
         {"a later frame replaces an earlier one",
-         [](const Version& v) {
+         [](const Version &v) {
              return tag(v.major, valueFrame(v, "Title", NUL + "one") + valueFrame(v, "Title", NUL + "two"));
          },
          {{"Title", "two"}}},
         {"a URL frame is all its bytes, without encoding byte",
-         [](const Version& v) { return tag(v.major, valueFrame(v, "ArtistUrl", "http://a.example/")); },
+         [](const Version &v) { return tag(v.major, valueFrame(v, "ArtistUrl", "http://a.example/")); },
          {{"ArtistUrl", "http://a.example/"}}},
         {"an unknown frame is passed over by its size",
-         [](const Version& v) {
+         [](const Version &v) {
              return tag(v.major,
                         v.frame(v.unknownId, std::string(20, 'x'), 0, 0) + valueFrame(v, "TrackNum", NUL + "7"));
          },
          {{"TrackNum", "7"}}},
         {"a text frame of size 0 is skipped whole",
-         [](const Version& v) {
+         [](const Version &v) {
              return tag(v.major, valueFrame(v, "Title", NUL + "kept") + valueFrame(v, "Title", "") +
                                      valueFrame(v, "Album", NUL + "B"));
          },
          {{"Title", "kept"}, {"Album", "B"}}},
         {"zero bytes after the last frame end the walk",
-         [](const Version& v) {
+         [](const Version &v) {
              return tag(v.major, valueFrame(v, "Title", NUL + "t") + v.zeroId + valueFrame(v, "Album", NUL + "no"));
          },
          {{"Title", "t"}}},
         {"frames that fill the tag exactly; bytes after the tag are not frames",
-         [](const Version& v) {
+         [](const Version &v) {
              return tag(v.major, valueFrame(v, "Title", NUL + "t"), 0) + valueFrame(v, "Album", NUL + "audio");
          },
          {{"Title", "t"}}},
         {"a frame reaching past the tag area ends the walk, values before stay",
-         [](const Version& v) {
+         [](const Version &v) {
              const std::string frames = valueFrame(v, "Title", NUL + "t") + valueFrame(v, "Album", NUL + "abcdef");
              // The tag ends inside the album frame.
              return tagHeader(v.major, static_cast<uint32_t>(frames.size() - 3)) + frames + audio(100);
          },
          {{"Title", "t"}}},
         {"a file that ends inside the tag",
-         [](const Version& v) {
+         [](const Version &v) {
              return tagHeader(v.major, 5000) + valueFrame(v, "Title", NUL + "t") + valueFrame(v, "Album", NUL + "x");
          },
          {{"Title", "t"}, {"Album", "x"}}},
         {"a garbage frame size never wraps",
-         [](const Version& v) {
+         [](const Version &v) {
              std::string garbage = v.unknownId + std::string(v.major == 2 ? 3 : 4, '\xFF');
              if (v.major != 2)
                  garbage += std::string(2, '\0');
@@ -145,8 +145,8 @@ TEST(Readers, SingleValuesInEveryVersion) {
          },
          {{"Title", "t"}}},
     };
-    for (const auto& v : versions()) {
-        for (const auto& c : cases) {
+    for (const auto &v : versions()) {
+        for (const auto &c : cases) {
             Reader r;
             r.read(c.file(v));
             EXPECT_EQ(valuesOf(r.tag), c.expected) << v.name << ": " << c.what;
@@ -157,11 +157,11 @@ TEST(Readers, SingleValuesInEveryVersion) {
 }
 
 TEST(Readers, EveryValueOfTheFrameMapColumn) {
-    for (const auto& v : versions()) {
+    for (const auto &v : versions()) {
         std::string frames;
         std::map<std::string, std::string> expected;
-        for (const auto& row : FrameMap) {
-            const char* id = row.*v.column;
+        for (const auto &row : FrameMap) {
+            const char *id = row.*v.column;
             if (id == nullptr)
                 continue;
             const std::string value = std::string(row.property) + "-value";
@@ -177,7 +177,7 @@ TEST(Readers, EveryValueOfTheFrameMapColumn) {
 
 TEST(Readers, VersionSpecificIds) {
     struct Case {
-        const char* what;
+        const char *what;
         std::string file;
         std::map<std::string, std::string> expected;
     };
@@ -206,7 +206,7 @@ TEST(Readers, VersionSpecificIds) {
                     frame24("TALB", NUL + "a")),
          {{"Title", std::string(255, 'q')}, {"Album", "a"}}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Reader r;
         r.read(c.file);
         EXPECT_EQ(valuesOf(r.tag), c.expected) << c.what;
@@ -226,7 +226,7 @@ TEST(Readers, FlagTests) {
         {4, frame24("TIT2", text, 0x00, 0x40), false},
         {4, frame24("TIT2", text, 0x00, 0x80), false},
         {4, frame24("TIT2", text, 0x40, 0x00), true},
-        {4, frame24("TIT2", text, 0x00, 0x30), true}, // reserved bits
+        {4, frame24("TIT2", text, 0x00, 0x30), true},       // reserved bits
         {4, frame24("TIT2", NUL + "v", 0x00, 0x04), false}, // encrypted: never read as text
         {4, frame24("WOAR", url, 0x40, 0x00), false},
         {4, frame24("WOAR", url, 0x80, 0x00), false},
@@ -239,7 +239,7 @@ TEST(Readers, FlagTests) {
         {3, frame23("WOAR", url, 0x40, 0x00), true},
         {3, frame23("WOAR", url, 0x80, 0x00), false},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Reader r;
         r.read(tag(c.major, c.frame + (c.major == 4 ? frame24 : frame23)("TALB", NUL + "next", 0, 0)));
         const bool taken = !r.tag.Title.empty() || !r.tag.ArtistUrl.empty();
@@ -250,7 +250,7 @@ TEST(Readers, FlagTests) {
 
 namespace {
 
-using FrameFn = std::string (*)(const std::string&, const std::string&, uint8_t, uint8_t);
+using FrameFn = std::string (*)(const std::string &, const std::string &, uint8_t, uint8_t);
 
 struct ListVersion {
     int major;
@@ -261,8 +261,8 @@ const ListVersion ListVersions[] = {{4, frame24}, {3, frame23}};
 } // namespace
 
 TEST(Readers, ListFramesIn24And23) {
-    for (const auto& v : ListVersions) {
-        auto f = [&](const std::string& id, const std::string& content, uint8_t f1 = 0) {
+    for (const auto &v : ListVersions) {
+        auto f = [&](const std::string &id, const std::string &content, uint8_t f1 = 0) {
             return v.frame(id, content, f1, 0);
         };
         Reader r;
@@ -271,7 +271,7 @@ TEST(Readers, ListFramesIn24And23) {
                                 f("WXXX", NUL + "site" + NUL + "http://w") + f("USER", NUL + "engterms") +
                                 f("USER", NUL + "ita")) +
                audio(10));
-        const ID3v24& t = r.tag;
+        const ID3v24 &t = r.tag;
         ASSERT_EQ(t.CommentList.Count, 2) << v.major;
         EXPECT_EQ(t.CommentList.Description[1], "x" + NUL);
         EXPECT_EQ(t.CommentList.Language[1], "eng");
@@ -297,7 +297,7 @@ TEST(Readers, ListFramesIn24And23) {
 
 TEST(Readers, MalformedListFramesAreSkippedWhole) {
     struct Case {
-        const char* what;
+        const char *what;
         std::string id;
         std::string content;
         uint8_t flags1;
@@ -320,12 +320,12 @@ TEST(Readers, MalformedListFramesAreSkippedWhole) {
         {"picture description without NUL", "APIC", NUL + "image/png" + NUL + "\x03" + "desc", 0},
         {"user URL with discard flag", "WXXX", NUL + "d" + NUL + "u", 0x80},
     };
-    for (const auto& v : ListVersions) {
-        for (const auto& c : cases) {
+    for (const auto &v : ListVersions) {
+        for (const auto &c : cases) {
             Reader r;
             r.read(tag(v.major, v.frame("TIT2", NUL + "before", 0, 0) + v.frame(c.id, c.content, c.flags1, 0) +
                                     v.frame("TALB", NUL + "after", 0, 0)));
-            const ID3v24& t = r.tag;
+            const ID3v24 &t = r.tag;
             EXPECT_EQ(t.CommentList.Count + t.LyricsList.Count + t.UserTextList.Count + t.UserUrlList.Count +
                           t.TermsList.Count + t.PictureList.Count,
                       0)
@@ -344,7 +344,7 @@ TEST(Readers, MalformedListFramesAreSkippedWhole) {
 }
 
 TEST(Readers, PicturesGoIntoFilesOfThePictureFolder) {
-    for (const auto& v : ListVersions) {
+    for (const auto &v : ListVersions) {
         const std::string jpeg = audio(20000);
         const std::string png = audio(300);
         Reader r;
@@ -353,7 +353,7 @@ TEST(Readers, PicturesGoIntoFilesOfThePictureFolder) {
                                 v.frame("APIC", NUL + "image/png" + NUL + "\x14" + "band" + NUL + png, 0, 0) +
                                 v.frame("APIC", NUL + "image/jpg" + NUL + "\x15" + NUL, 0, 0) +
                                 v.frame("TALB", NUL + "after", 0, 0)));
-        const auto& p = r.tag.PictureList;
+        const auto &p = r.tag.PictureList;
         ASSERT_EQ(p.Count, 3) << v.major;
         EXPECT_EQ(p.Mime[1], "image/jpeg" + NUL);
         EXPECT_EQ(p.PictureType[1], "Cover (front)");
@@ -386,7 +386,7 @@ TEST(Readers, PictureFileNamesStayInsideTheFolder) {
         {"image/svg+xml", "1image.svg+xml"},
         {"", "1"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Reader r;
         r.read(tag(4, frame24("APIC", NUL + c.mime + NUL + NUL + NUL + "img")));
         ASSERT_EQ(r.tag.PictureList.Count, 1) << c.mime;
@@ -394,7 +394,7 @@ TEST(Readers, PictureFileNamesStayInsideTheFolder) {
         EXPECT_EQ(readFile(r.dir.pictures() + c.file), "img") << c.mime;
         // Nothing was written anywhere but into the picture folder.
         std::vector<std::string> outside;
-        for (const auto& e : fs::recursive_directory_iterator(r.dir.path))
+        for (const auto &e : fs::recursive_directory_iterator(r.dir.path))
             if (e.is_regular_file() && e.path().parent_path() != fs::path(r.dir.pictures()).parent_path() &&
                 e.path().filename() != "song.mp3")
                 outside.push_back(e.path().string());

@@ -283,8 +283,25 @@ TEST(Conversion, Version23To24) {
          frame23("PRIV", "") + frame23("ab\x01!", "junk") + frame23("PCNT", std::string("\x00\x00\x00\x05", 4)),
          frame24("PCNT", std::string("\x00\x00\x00\x05", 4))},
         {"of two frames with one ID the later one stays",
-         frame23("TPE1", Utf16Artist) + frame23("TPE1", "\x01\xFF\xFE" + std::string("B\0", 2) + std::string(2, '\0')),
-         frame24("TPE1", "\x01\xFF\xFE" + std::string("B\0", 2) + std::string(2, '\0'))},
+         frame23("TPE1", Utf16Artist) + frame23("TPE1", "\x01\xFF\xFE" + std::string("B\0", 2)),
+         frame24("TPE1", "\x01\xFF\xFE" + std::string("B\0", 2))},
+        {"a final terminator goes: 2.4 would read it as a second, empty value",
+         frame23("TPE1", Utf16Artist) +
+             frame23("TXXX", "\x03"
+                             "key" +
+                                 NUL + "value" + NUL) +
+             frame23("COMM", "\x01"
+                             "eng"
+                             "\xFF\xFE" +
+                                 std::string("d\0\0\0", 4) + "\xFF\xFE" + std::string("t\0\0\0", 4)),
+         frame24("TPE1", "\x01\xFF\xFE" + std::string("A\0r\0t\0", 6)) +
+             frame24("TXXX", "\x03"
+                             "key" +
+                                 NUL + "value") +
+             frame24("COMM", "\x01"
+                             "eng"
+                             "\xFF\xFE" +
+                                 std::string("d\0\0\0", 4) + "\xFF\xFE" + std::string("t\0", 2))},
     };
     for (const auto &c : cases) {
         Opened f(tag(3, c.frames) + audio(100));
@@ -330,5 +347,5 @@ TEST(Conversion, Version22KeepsWhatTheModelDoesNotTake) {
     ASSERT_EQ(back.tag.UserUrlList.Count, 1);
     EXPECT_EQ(back.tag.UserUrlList.Url[1], "http://x");
     EXPECT_EQ(back.tag.KeptFrameCount(), 1); // the UTF-16 artist
-    EXPECT_NE(back.bytes().find(frame24("TPE1", Utf16Artist)), std::string::npos);
+    EXPECT_NE(back.bytes().find(frame24("TPE1", "\x01\xFF\xFE" + std::string("A\0r\0t\0", 6))), std::string::npos);
 }

@@ -20,7 +20,7 @@ using tagvane::InOutError;
 
 namespace {
 
-std::string textFrame(const std::string& id, const std::string& value) {
+std::string textFrame(const std::string &id, const std::string &value) {
     return frame24(id, NUL + value);
 }
 
@@ -29,7 +29,7 @@ struct Writer {
     ID3v24 tag;
     std::string path = dir / "song.mp3";
     std::string before;
-    void load(const std::string& bytes) {
+    void load(const std::string &bytes) {
         before = bytes;
         writeFile(path, bytes);
         tag.FileName = path;
@@ -38,7 +38,7 @@ struct Writer {
     std::string after() const { return readFile(path); }
     std::vector<std::string> folder() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir.path))
+        for (const auto &e : fs::directory_iterator(dir.path))
             if (e.is_regular_file() || e.is_symlink())
                 names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
@@ -50,7 +50,7 @@ struct Writer {
 
 TEST(Writer, TagAreaInPlaceOrGrown) {
     struct Case {
-        const char* what;
+        const char *what;
         std::string original;
         size_t titleLength; // the frames are one TIT2 of this many letters, or none for 0
         bool present;
@@ -69,12 +69,12 @@ TEST(Writer, TagAreaInPlaceOrGrown) {
         {"tag with an extended header that claims the whole tag: replaced whole",
          tagHeader(4, 500, 0x40) + std::string(500, 'x') + a, 100, true, 500},
         {"unread tag (version 5): replaced whole", tagHeader(5, 500) + std::string(500, 'x') + a, 0, true, 500},
-        {"unread tag (version 2.2 with flags): replaced whole", tagHeader(2, 500, 0x80) + std::string(500, 'x') + a,
-         0, true, 500},
+        {"unread tag (version 2.2 with flags): replaced whole", tagHeader(2, 500, 0x80) + std::string(500, 'x') + a, 0,
+         true, 500},
         {"tag declared longer than the file ends with its frames", tagHeader(4, 5000) + textFrame("TIT2", "t"), 100,
          true, 12},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Writer w;
         w.load(c.original);
         ASSERT_EQ(w.tag.OldTagSize(), c.old) << c.what;
@@ -123,19 +123,19 @@ TEST(Writer, KnownLayouts) {
 
 TEST(Writer, FrameBytes) {
     struct Case {
-        const char* what;
-        std::function<void(ID3v24&)> set;
+        const char *what;
+        std::function<void(ID3v24 &)> set;
         std::string frames;
     };
     const std::vector<Case> cases = {
-        {"a title", [](ID3v24& t) { t.Title = "abc"; },
+        {"a title", [](ID3v24 &t) { t.Title = "abc"; },
          "TIT2" + std::string("\x00\x00\x00\x04", 4) + NUL + NUL + NUL + "abc"},
-        {"a URL has no encoding byte", [](ID3v24& t) { t.ArtistUrl = "http://x"; },
+        {"a URL has no encoding byte", [](ID3v24 &t) { t.ArtistUrl = "http://x"; },
          std::string("WOAR") + std::string("\x00\x00\x00\x08", 4) + NUL + NUL + "http://x"},
-        {"a comment: S = 1 + 5 + 4", [](ID3v24& t) { t.SetComment(NUL, "eng", "hello", 1); },
+        {"a comment: S = 1 + 5 + 4", [](ID3v24 &t) { t.SetComment(NUL, "eng", "hello", 1); },
          std::string("COMM") + std::string("\x00\x00\x00\x0A", 4) + NUL + NUL + NUL + "eng" + NUL + "hello"},
         {"languages are three bytes, XXX when shorter",
-         [](ID3v24& t) {
+         [](ID3v24 &t) {
              t.SetComment("d" + NUL, "english", "", 1);
              t.SetComment(NUL, "e", "x", 2);
              t.SetLyric(NUL, "", "la", 1);
@@ -144,13 +144,13 @@ TEST(Writer, FrameBytes) {
          frame24("USLT", NUL + "XXX" + NUL + "la") + frame24("USER", NUL + "XXX" + "terms") +
              frame24("COMM", NUL + "eng" + "d" + NUL) + frame24("COMM", NUL + "XXX" + NUL + "x")},
         {"user text and URL",
-         [](ID3v24& t) {
+         [](ID3v24 &t) {
              t.SetUserText("k" + NUL, "v", 1);
              t.SetUserUrl("s" + NUL, "http://u", 1);
          },
          frame24("WXXX", NUL + "s" + NUL + "http://u") + frame24("TXXX", NUL + "k" + NUL + "v")},
         {"single values in frame map order, then the lists in writer order",
-         [](ID3v24& t) {
+         [](ID3v24 &t) {
              t.Produced = "p";
              t.Album = "a";
              t.CommercialUrl = "c";
@@ -165,16 +165,16 @@ TEST(Writer, FrameBytes) {
              frame24("WXXX", NUL + NUL + "u") + frame24("TXXX", NUL + NUL + "t") +
              frame24("COMM", NUL + "eng" + NUL + "c")},
         {"entries of a list are written 1 to Count only",
-         [](ID3v24& t) {
+         [](ID3v24 &t) {
              t.SetComment(NUL, "eng", "one", 1);
              t.SetComment(NUL, "eng", "two", 2);
              t.DeleteComment(1);
          },
          frame24("COMM", NUL + "eng" + NUL + "two")},
-        {"a frame larger than 524,288 bytes", [](ID3v24& t) { t.Title = std::string(600000, 'L'); },
+        {"a frame larger than 524,288 bytes", [](ID3v24 &t) { t.Title = std::string(600000, 'L'); },
          textFrame("TIT2", std::string(600000, 'L'))},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Writer w;
         w.load(audio(100));
         c.set(w.tag);
@@ -211,7 +211,7 @@ TEST(Writer, PicturesComeFromTheirFiles) {
 TEST(Writer, WhatIsWrittenReadsBack) {
     Writer w;
     w.load(tag(4, "", 50) + audio(100));
-    for (const auto& row : tagvane::FrameMap)
+    for (const auto &row : tagvane::FrameMap)
         w.tag.*row.member = std::string(row.property) + " value";
     for (int i = 1; i <= 3; ++i) {
         const std::string n = std::to_string(i);
@@ -226,7 +226,7 @@ TEST(Writer, WhatIsWrittenReadsBack) {
     r.FileName = w.path;
     r.ReadTag(w.dir.pictures(), false);
     EXPECT_EQ(r.Version, "2.4");
-    for (const auto& row : tagvane::FrameMap)
+    for (const auto &row : tagvane::FrameMap)
         EXPECT_EQ(r.*row.member, w.tag.*row.member) << row.property;
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(r.CommentList.Description[i], w.tag.CommentList.Description[i]);
@@ -249,8 +249,8 @@ TEST(Writer, RefusesWhatCannotBeWritten) {
         ASSERT_EQ(w.tag.OldTagSize(), 100u);
         w.tag.Title = "t";
         w.tag.WriteTag();
-        EXPECT_EQ(w.after(), "ID3\x04" + NUL + NUL + syncsafe(100) + textFrame("TIT2", "t") + std::string(88, '\0') +
-                                 audio(100));
+        EXPECT_EQ(w.after(),
+                  "ID3\x04" + NUL + NUL + syncsafe(100) + textFrame("TIT2", "t") + std::string(88, '\0') + audio(100));
         w.load(w.before);
         w.tag.KillTag();
         EXPECT_EQ(w.after(), "ID3\x04" + NUL + NUL + syncsafe(100) + std::string(100, '\0') + audio(100));
@@ -280,7 +280,7 @@ TEST(Writer, RefusesWhatCannotBeWritten) {
 
 TEST(Writer, KillTag) {
     struct Case {
-        const char* what;
+        const char *what;
         std::string original;
         std::string expected;
     };
@@ -301,7 +301,7 @@ TEST(Writer, KillTag) {
          tagHeader(4, 100000) + textFrame("TIT2", "t") + std::string(8, '\0') + a,
          "ID3\x04" + NUL + NUL + syncsafe(20) + std::string(20, '\0') + a},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Writer w;
         w.load(c.original);
         w.tag.KillTag();

@@ -51,6 +51,25 @@ public:
         }
     }
 
+    // Reads like read(), but keeps the buffer where it is once it holds
+    // something: a look ahead at far frame headers goes through a second,
+    // small buffer, so the walk that follows finds the first one in place.
+    void peek(uint64_t offset, uint8_t *out, size_t n) {
+        if (whole_ || buffer_.empty() || (offset >= start_ && offset + n <= start_ + buffer_.size())) {
+            read(offset, out, n);
+            return;
+        }
+        if (!(offset >= peekStart_ && offset + n <= peekStart_ + peekBuffer_.size())) {
+            peekBuffer_.resize(static_cast<size_t>(std::min<uint64_t>(PeekAhead, limit_ - offset)));
+            if (peekBuffer_.size() < n)
+                throw InOutError("Cannot read file \"" + file_.path() + "\": read past the tag");
+            file_.seek(offset);
+            file_.readExact(peekBuffer_.data(), peekBuffer_.size());
+            peekStart_ = offset;
+        }
+        std::memcpy(out, peekBuffer_.data() + (offset - peekStart_), n);
+    }
+
     std::vector<uint8_t> bytes(uint64_t offset, uint64_t n) {
         std::vector<uint8_t> out(static_cast<size_t>(n));
         read(offset, out.data(), out.size());
@@ -92,6 +111,9 @@ private:
     std::vector<uint8_t> buffer_;
     uint64_t start_ = 0;
     bool whole_ = false;
+    static constexpr size_t PeekAhead = 16 * 1024;
+    std::vector<uint8_t> peekBuffer_;
+    uint64_t peekStart_ = 0;
 };
 
 uint64_t plainSize(const uint8_t *b) {
@@ -549,14 +571,18 @@ struct WalkEnd {
 };
 
 // Walks the frame headers from `pos`; `onFrame` sees every whole frame.
-template <class OnFrame> WalkEnd walkFrames(TagInput &input, uint64_t pos, const TagFacts &tag, OnFrame &&onFrame) {
+template <class OnFrame>
+WalkEnd walkFrames(TagInput &input, uint64_t pos, const TagFacts &tag, OnFrame &&onFrame, bool probe = false) {
     const VersionDescription &v = *tag.version;
     const uint64_t limit = input.limit();
     uint8_t head[10];
     WalkEnd end;
     bool idsValid = true;
     while (pos <= limit && limit - pos >= v.headerSize) {
-        input.read(pos, head, v.headerSize);
+        if (probe)
+            input.peek(pos, head, v.headerSize);
+        else
+            input.read(pos, head, v.headerSize);
         if (head[0] == 0) {
             end.offset = pos;
             end.clean = idsValid;
@@ -655,10 +681,10 @@ TagArea readTag(File &file, const uint8_t *header, const std::string &pictureFol
         // Some writers put plain numbers where syncsafe sizes belong; their
         // frames only line up when read that way.
         auto ignore = [](const FrameHeader &) {};
-        if (!walkFrames(*input, start, tag, ignore).clean) {
+        if (!walkFrames(*input, start, tag, ignore, true).clean) {
             TagFacts plain = tag;
             plain.frameSize = plainSize;
-            if (walkFrames(*input, start, plain, ignore).clean)
+            if (walkFrames(*input, start, plain, ignore, true).clean)
                 tag.frameSize = plainSize;
         }
     }

@@ -568,6 +568,7 @@ private:
 struct WalkEnd {
     uint64_t offset = 0; // where the frames end
     bool clean = false;  // ended at the padding or exactly at the limit, every ID valid
+    bool cutOff = false; // ended at a frame of a valid ID that reaches past the limit
 };
 
 // Walks the frame headers from `pos`; `onFrame` sees every whole frame.
@@ -600,6 +601,7 @@ WalkEnd walkFrames(TagInput &input, uint64_t pos, const TagFacts &tag, OnFrame &
         // A frame reaching past the area ends the walk; what was read stays.
         if (h.size > limit - h.contentOffset) {
             end.offset = pos;
+            end.cutOff = validFrameId(h.id);
             return end;
         }
         onFrame(h);
@@ -672,9 +674,15 @@ TagArea readTag(File &file, const uint8_t *header, const std::string &pictureFol
     if (major >= 3 && (flags & Extended) && input->limit() >= 14) {
         uint8_t size[4];
         input->read(10, size, 4);
-        // Version 2.3 counts the size bytes apart, version 2.4 within.
+        // Version 2.3 counts the size bytes apart (6 or 10 follow), version
+        // 2.4 within (6 or more). Some writers set the flag without writing
+        // the header; a size that cannot be one means the frames start here.
         const uint64_t extended = major == 3 ? 4 + plainSize(size) : syncsafeSize(size);
-        start = std::min(input->limit(), 10 + std::max<uint64_t>(extended, 4));
+        const bool sane = (major == 3 ? (extended == 10 || extended == 14)
+                                      : (extended >= 6 && (size[0] | size[1] | size[2] | size[3]) < 0x80)) &&
+                          extended <= input->limit() - 10;
+        if (sane)
+            start = 10 + extended;
     }
 
     if (major == 4) {
@@ -703,7 +711,12 @@ TagArea readTag(File &file, const uint8_t *header, const std::string &pictureFol
         return result;
     }
     // The header claims more than the file holds: the tag ends where its
-    // frames and their zero padding end, or at the end of the file.
+    // frames and their zero padding end, or at the end of the file, where
+    // its last frame is cut off.
+    if (end.cutOff) {
+        result.oldSize = static_cast<uint32_t>(fileSize - 10);
+        return result;
+    }
     uint64_t at =
         wholeUnsynced ? 10 + unsyncedLength(raw.data(), raw.size(), static_cast<size_t>(end.offset - 10)) : end.offset;
     std::vector<uint8_t> block(64 * 1024);

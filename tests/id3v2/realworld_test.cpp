@@ -213,6 +213,30 @@ TEST(BrokenSizes, HeaderClaimingMoreThanTheFile) {
     EXPECT_EQ(other.OldTagSize(), frames.size() + 30);
 }
 
+TEST(BrokenSizes, WhereAnOversizedTagEnds) {
+    struct Case {
+        const char *what;
+        std::string afterFrames; // what follows two whole frames
+        size_t tagEnd;           // where the old tag ends (offset in the file)
+    };
+    const std::string frames = frame24("TIT2", NUL + "t") + frame24("TALB", NUL + "b"); // 24 bytes
+    const std::vector<Case> cases = {
+        {"zero padding, then audio", std::string(40, '\0') + audio(300), 10 + 24 + 40},
+        {"a frame cut off by the end of the file belongs to the tag", "PRIV" + syncsafe(90000) + NUL + NUL + audio(300),
+         10 + 24 + 10 + 300},
+        {"bytes that are no frame are not the tag's", std::string("\xAB\xAB\xAB\xAB") + audio(300), 10 + 24},
+    };
+    for (const auto &c : cases) {
+        const std::string file = tagHeader(4, 100000) + frames + c.afterFrames;
+        Opened f(file);
+        EXPECT_EQ(f.tag.Album, "b") << c.what;
+        EXPECT_EQ(f.tag.OldTagSize() + 10, c.tagEnd) << c.what;
+        f.tag.KillTag();
+        EXPECT_EQ(f.bytes().size(), file.size()) << c.what << ": Kill Tag never grows the file";
+        EXPECT_TRUE(f.bytes().substr(c.tagEnd) == file.substr(c.tagEnd)) << c.what;
+    }
+}
+
 TEST(BrokenSizes, PlainNumbersIn24FrameSizes) {
     // Sizes of 300 and 260 bytes as plain numbers (00 00 01 2C, 00 00 01 04):
     // read as syncsafe they would point into the middle of the frames.

@@ -403,8 +403,9 @@ public:
     // The folder part of a file name, up to and including its last separator;
     // empty for a bare name.
     static QString extractdialogpath(const QString &fileName);
-    // A stored window position moved onto the nearest screen when the window's
-    // title strip would lie off every screen (a screen unplugged since).
+    // A stored window position moved onto the primary screen (the first of
+    // `screens`) when the window's title strip would lie off every screen (a
+    // screen unplugged since, or a damaged settings file).
     static QPoint placeOnScreens(QPoint position, QSize size, const QList<QRect> &screens);
 
     void ShowRenamePreview();

@@ -31,7 +31,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -87,8 +86,8 @@ bool hasForbiddenChar(const QString &text) {
     return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?')) || text.contains(QLatin1Char('\\'));
 }
 
-// How far apart a span of the window and a span of a screen overlap; 0 or
-// less when they do not. Wide types, so no stored number can overflow.
+// How much a span of the window and a span of a screen overlap; 0 or less
+// when they do not. Wide types, so no stored number can overflow.
 qint64 overlap(qint64 start, qint64 length, qint64 screenStart, qint64 screenLength) {
     return std::min(start + length, screenStart + screenLength) - std::max(start, screenStart);
 }

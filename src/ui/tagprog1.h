@@ -347,6 +347,7 @@ private:
     void showField(const Field &f, const std::string &bytes);
     std::string collectField(const Field &f) const;
     QString controlText(const Field &f) const;
+    void showKeptAndDroppedFrames();
     void addEntry(int which);
     void editEntry(int which);
     void removeEntry(int which);

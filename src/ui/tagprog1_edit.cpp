@@ -237,13 +237,45 @@ void TForm1::Readtags() {
     cleaneditboxes();
     if (tag24->Id3v2present)
         writeframetoedit();
-    const int kept = tag24->KeptFrameCount();
-    keptFramesLabel->setText(kept == 1 ? QStringLiteral("1 more frame kept as it is")
-                                       : QStringLiteral("%1 more frames kept as they are").arg(kept));
-    keptFramesLabel->setVisible(kept > 0);
+    showKeptAndDroppedFrames();
     tag1->FileName = toNativePath(currentFile_);
     tag1->ReadTag();
     writetag1edit();
+}
+
+// The foot tells how many frames go back unseen, and which ones the next
+// write leaves out because they have no version 2.4 form.
+void TForm1::showKeptAndDroppedFrames() {
+    QStringList parts;
+    const int kept = tag24->KeptFrameCount();
+    if (kept > 0)
+        parts << (kept == 1 ? QStringLiteral("1 more frame kept as it is")
+                            : QStringLiteral("%1 more frames kept as they are").arg(kept));
+    const std::vector<std::string> &dropped = tag24->DroppedFrames();
+    if (!dropped.empty()) {
+        // An ID that is no valid ID may hold any byte; show those as "?".
+        QStringList ids;
+        for (const std::string &id : dropped) {
+            QString shown;
+            for (unsigned char c : id)
+                shown += (c >= 0x21 && c < 0x7F) ? QChar(char16_t(c)) : QChar(u'?');
+            if (!ids.contains(shown))
+                ids << shown;
+        }
+        constexpr int shownIds = 5;
+        const int n = int(dropped.size());
+        parts << (n == 1 ? QStringLiteral("1 frame dropped on writing: ")
+                         : QStringLiteral("%1 frames dropped on writing: ").arg(n)) +
+                     ids.mid(0, shownIds).join(QStringLiteral(", ")) +
+                     (ids.size() > shownIds ? QStringLiteral(", ...") : QString());
+        keptFramesLabel->setToolTip(QStringLiteral("Frames without a version 2.4 form, or without a valid form at "
+                                                   "all, are not written back: ") +
+                                    ids.join(QStringLiteral(", ")));
+    } else {
+        keptFramesLabel->setToolTip(QString());
+    }
+    keptFramesLabel->setText(parts.join(QStringLiteral("; ")));
+    keptFramesLabel->setVisible(!parts.isEmpty());
 }
 
 void TForm1::cleaneditboxes() {

@@ -11,23 +11,53 @@ namespace {
 QByteArray frame(const char *id, const QByteArray &content) {
     QByteArray f(id, 4);
     const int n = int(content.size());
-    f.append(char((n >> 21) & 0x7f)).append(char((n >> 14) & 0x7f)).append(char((n >> 7) & 0x7f)).append(char(n & 0x7f));
+    f.append(char((n >> 21) & 0x7f))
+        .append(char((n >> 14) & 0x7f))
+        .append(char((n >> 7) & 0x7f))
+        .append(char(n & 0x7f));
     f.append(2, '\0'); // flags
     return f + content;
 }
 
 // A v2.4 tag with a Latin-1 title, a private frame and a UTF-16 artist, then audio.
 QByteArray taggedFile() {
-    QByteArray frames = frame("TIT2", QByteArray("\0Song", 5)) +
-                        frame("PRIV", QByteArray("owner\0\x01\x02", 8)) +
-                        frame("TPE1", QByteArray("\x01\xff\xfe" "A\0B\0", 7));
+    QByteArray frames = frame("TIT2", QByteArray("\0Song", 5)) + frame("PRIV", QByteArray("owner\0\x01\x02", 8)) +
+                        frame("TPE1", QByteArray("\x01\xff\xfe"
+                                                 "A\0B\0",
+                                                 7));
     const int size = int(frames.size()) + 20; // with padding
     QByteArray tag("ID3\x04\x00\x00", 6);
-    tag.append(char((size >> 21) & 0x7f)).append(char((size >> 14) & 0x7f)).append(char((size >> 7) & 0x7f)).append(char(size & 0x7f));
+    tag.append(char((size >> 21) & 0x7f))
+        .append(char((size >> 14) & 0x7f))
+        .append(char((size >> 7) & 0x7f))
+        .append(char(size & 0x7f));
     return tag + frames + QByteArray(20, '\0') + QByteArray(3000, '\x55');
 }
 
-class KeptFramesTest : public EditTest {};
+// A v2.2 frame: three-letter ID, 24-bit size, no flags.
+QByteArray frame22(const char *id, const QByteArray &content) {
+    const int n = int(content.size());
+    return QByteArray(id, 3) + char((n >> 16) & 0xff) + char((n >> 8) & 0xff) + char(n & 0xff) + content;
+}
+
+QByteArray tag22(const QByteArray &frames) {
+    const int size = int(frames.size()) + 10; // with padding
+    QByteArray tag("ID3\x02\x00\x00", 6);
+    tag.append(char((size >> 21) & 0x7f))
+        .append(char((size >> 14) & 0x7f))
+        .append(char((size >> 7) & 0x7f))
+        .append(char(size & 0x7f));
+    return tag + frames + QByteArray(10, '\0') + QByteArray(3000, '\x55');
+}
+
+class KeptFramesTest : public EditTest {
+public:
+    void writeFile(const char *name, const QByteArray &bytes) const {
+        QFile f(mp3Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
 
 TEST_F(KeptFramesTest, FootCountsThemAndWriteTagKeepsThem) {
     const QString path = mp3Path("a.mp3");
@@ -50,7 +80,9 @@ TEST_F(KeptFramesTest, FootCountsThemAndWriteTagKeepsThem) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.contains(QByteArray("PRIV\0\0\0\x08\0\0owner\0\x01\x02", 18)));
-    EXPECT_TRUE(bytes.contains(QByteArray("TPE1\0\0\0\x07\0\0\x01\xff\xfe" "A\0B\0", 17)));
+    EXPECT_TRUE(bytes.contains(QByteArray("TPE1\0\0\0\x07\0\0\x01\xff\xfe"
+                                          "A\0B\0",
+                                          17)));
     EXPECT_EQ(read24(path)->Album, "New album");
 }
 
@@ -78,6 +110,52 @@ TEST_F(KeptFramesTest, WriteForAllCarriesNoKeptFrameIntoAnyFile) {
         EXPECT_FALSE(bytes.contains("TPE1")) << name;
         EXPECT_EQ(read24(mp3Path(name))->Title, std::string("Song", 4)) << name;
     }
+}
+
+TEST_F(KeptFramesTest, FootNamesTheFramesAWriteDrops) {
+    struct Case {
+        QByteArray frames;
+        QString label, allIds;
+    };
+    const Case cases[] = {
+        // A comment is brought to version 2.4 and kept; a volume adjustment
+        // and an ID no version defines have no 2.4 form.
+        {frame22("TT2", QByteArray("\0Song", 5)) + frame22("COM", QByteArray("\0engd\0text", 10)) +
+             frame22("RVA", QByteArray(10, '\x01')) + frame22("XYZ", "abc") + frame22("RVA", QByteArray(10, '\x02')),
+         QStringLiteral("1 more frame kept as it is; 3 frames dropped on writing: RVA, XYZ"),
+         QStringLiteral(": RVA, XYZ")},
+        {frame22("XA1", "a") + frame22("XA2", "a") + frame22("XA3", "a") + frame22("XA4", "a") + frame22("XA5", "a") +
+             frame22("XA6", "a"),
+         QStringLiteral("6 frames dropped on writing: XA1, XA2, XA3, XA4, XA5, ..."),
+         QStringLiteral(": XA1, XA2, XA3, XA4, XA5, XA6")},
+    };
+    auto *label = form->findChild<QLabel *>(QStringLiteral("keptFramesLabel"));
+    ASSERT_NE(label, nullptr);
+    int i = 0;
+    for (const Case &c : cases) {
+        const std::string name = "d" + std::to_string(i++) + ".mp3";
+        writeFile(name.c_str(), tag22(c.frames));
+        form->showFolder(musicDir.path());
+        form->rereadFileList();
+        QTest::mouseClick(form->removeAllButton, Qt::LeftButton);
+        addFiles({int(fileListNames().indexOf(QString::fromStdString(name)))});
+        clickRow(form->selectionList, 0);
+        clickTab(form->tabIdTag);
+        ASSERT_EQ(form->currentFile(), mp3Path(name.c_str()));
+        EXPECT_FALSE(label->isHidden());
+        EXPECT_EQ(label->text(), c.label);
+        EXPECT_TRUE(label->toolTip().endsWith(c.allIds)) << label->toolTip().toStdString();
+
+        QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+        QFile f(mp3Path(name.c_str()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        ASSERT_TRUE(bytes.startsWith(QByteArray("ID3\x04", 4)));
+        for (const char *id : {"RVA", "XYZ", "XA1", "XA6"})
+            EXPECT_FALSE(bytes.left(bytes.size() - 3000 - 128).contains(id)) << id;
+    }
+    // The second file opened afresh shows nothing of the first one's frames.
+    EXPECT_FALSE(label->text().contains(QStringLiteral("kept")));
 }
 
 } // namespace

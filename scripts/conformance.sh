@@ -10,7 +10,8 @@
 # CORPUS_FOLDER defaults to ../shared/corpus beside the project root. When it
 # is missing, the run says so and ends with status 0. TAGVANE_BUILD_DIR names
 # the build folder (default: build); its two conformance tools are built
-# when missing. The output ends with one summary line.
+# when missing. The output ends with one summary line; the status is 1 when
+# a file failed a check.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 corpus="${1:-$root/../shared/corpus}"

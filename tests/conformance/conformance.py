@@ -14,7 +14,8 @@ Then check that
   stable   - writing the written file once more without a change gives the
              same bytes.
 Frames that the editor drops by its rules for kept frames are listed, not
-counted as failures. The output ends with one summary line.
+counted as failures. The output ends with one summary line; the exit status
+is 1 when a file failed a check.
 """
 
 import hashlib
@@ -390,7 +391,7 @@ def main():
                                                                     len(failed_files)) +
           "; ".join("%s %d passed %d failed%s" % (c, p, fl, " %d not run" % nr if nr else "")
                     for c, (p, fl, nr) in totals.items()))
-    return 0
+    return 1 if failed_files else 0
 
 
 if __name__ == "__main__":

@@ -40,6 +40,15 @@ std::string_view firstValue(const std::string &bytes) {
     return std::string_view(bytes).substr(0, std::string_view(bytes).find('\0'));
 }
 
+// A single value that its tagger ended with a NUL, without that NUL, so that
+// text typed at its end does not land behind it. A value of several parts
+// keeps its separators.
+std::string_view withoutFinalNul(const std::string &bytes) {
+    if (!bytes.empty() && bytes.find('\0') == bytes.size() - 1)
+        return std::string_view(bytes).substr(0, bytes.size() - 1);
+    return bytes;
+}
+
 QString beforeNul(const std::string &bytes) {
     return fromTag(firstValue(bytes));
 }
@@ -154,10 +163,10 @@ void TForm1::showField(const Field &f, const std::string &bytes) {
     switch (f.conversion) {
     case Conversion::None:
         if (f.edit != nullptr)
-            (this->*f.edit)->setText(fromTag(bytes));
+            (this->*f.edit)->setText(fromTag(withoutFinalNul(bytes)));
         else {
             (this->*f.combo)->setCurrentIndex(-1);
-            (this->*f.combo)->setEditText(fromTag(bytes));
+            (this->*f.combo)->setEditText(fromTag(withoutFinalNul(bytes)));
         }
         break;
     case Conversion::Language:

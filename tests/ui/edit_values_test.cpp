@@ -173,6 +173,28 @@ TEST_F(EditTest, ConvertedValuesLookUpToTheFirstNulAndUnknownOnesShowAsStored) {
     }
 }
 
+TEST_F(EditTest, TextEndingInANulShowsWithoutItAndKeepsItWhileLeftAlone) {
+    const QString path = writeMp3("a.mp3", [](ID3v24 &t) {
+        t.Title = "Song\0"s;
+        t.Album = "Album\0"s;
+        t.Composer = "Bach\0Handel"s;
+    });
+    openEditor({0});
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("Song"));
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("Album"));
+    // Several parts are shown with their separator.
+    EXPECT_EQ(form->Edit19->text(), q("Bach\0Handel"s));
+    // Typed at the end, as a user appends to a title.
+    form->Edit1->setFocus();
+    form->Edit1->end(false);
+    QTest::keyClicks(form->Edit1, QStringLiteral(" (live)"));
+    QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+    const auto back = read24(path);
+    EXPECT_EQ(back->Title, "Song (live)");
+    EXPECT_EQ(back->Album, "Album\0"s);
+    EXPECT_EQ(back->Composer, "Bach\0Handel"s);
+}
+
 TEST_F(EditTest, ConvertedValuesTheUserChangesAreWrittenAsChosen) {
     const QString path = writeMp3("a.mp3", [](ID3v24 &t) {
         t.Language = "English"s;

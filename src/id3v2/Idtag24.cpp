@@ -1,5 +1,6 @@
 #include "id3v2/Idtag24.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -86,6 +87,9 @@ void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
     // has no tag; it can still be given one.
     uint8_t header[10] = {};
     const bool headerRead = file.readSome(header, sizeof header) == sizeof header;
+    const FileStatus status = fileStatus(FileName);
+    lastRead_ = ReadState{FileName, status.device, status.inode, status.size, status.modifiedNs, {}};
+    std::copy(header, header + sizeof header, lastRead_.header.begin());
     oldTagSize_ = 0;
     if (!HeaderOnly || FileName != keptFrom_)
         ClearKeptFrames(); // nothing is carried into another file
@@ -120,7 +124,21 @@ void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
     file.close();
 }
 
+void ID3v24::checkUnchanged() const {
+    const FileStatus now = fileStatus(FileName);
+    std::array<uint8_t, 10> header{};
+    {
+        File file(FileName, File::Mode::Read);
+        file.readSome(header.data(), header.size());
+        file.close();
+    }
+    if (lastRead_.file != FileName || now.device != lastRead_.device || now.inode != lastRead_.inode ||
+        now.size != lastRead_.size || now.modifiedNs != lastRead_.modifiedNs || header != lastRead_.header)
+        throw InOutError("\"" + FileName + "\" was changed by another program; open it again");
+}
+
 void ID3v24::WriteTag() {
+    checkUnchanged();
     FrameStore &store = *writeStore_;
     for (size_t i = 0; i < FrameMapSize; ++i)
         store.Slots[i] = this->*FrameMap[i].member;
@@ -149,6 +167,7 @@ void ID3v24::ClearKeptFrames() {
 }
 
 void ID3v24::KillTag() {
+    checkUnchanged();
     killTag24(Id3v2present, oldTagSize_, FileName);
 }
 

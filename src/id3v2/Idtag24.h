@@ -156,6 +156,17 @@ public:
     void ClearKeptFrames();
 
 private:
+    // What the last read saw of its file, so that a write can tell whether
+    // another program changed the file in between.
+    struct ReadState {
+        std::string file;
+        uint64_t device = 0, inode = 0, size = 0;
+        int64_t modifiedNs = 0;
+        std::array<uint8_t, 10> header{};
+    };
+    void checkUnchanged() const;
+
+    ReadState lastRead_;
     uint32_t oldTagSize_ = 0;
     std::string pictureFolder_;
     std::string lastFileName_;

@@ -336,6 +336,9 @@ FileStatus fileStatus(const std::string &path) {
     s.uid = static_cast<unsigned>(st.st_uid);
     s.gid = static_cast<unsigned>(st.st_gid);
     s.size = static_cast<uint64_t>(st.st_size);
+    s.device = static_cast<uint64_t>(st.st_dev);
+    s.inode = static_cast<uint64_t>(st.st_ino);
+    s.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return s;
 }
 

@@ -94,6 +94,8 @@ struct FileStatus {
     unsigned uid = 0;
     unsigned gid = 0;
     uint64_t size = 0;
+    uint64_t device = 0, inode = 0;
+    int64_t modifiedNs = 0; // last modification, in nanoseconds since the epoch
 };
 // Status of the file a path leads to (links followed).
 FileStatus fileStatus(const std::string &path);

@@ -160,3 +160,38 @@ TEST_F(KeptFramesTest, FootNamesTheFramesAWriteDrops) {
 
 } // namespace
 } // namespace tagvane::testing
+
+namespace tagvane::testing {
+namespace {
+
+class ChangedByAnotherProgramTest : public EditTest {};
+
+TEST_F(ChangedByAnotherProgramTest, WriteTagRefusesAndWritesNothing) {
+    const QString path = mp3Path("a.mp3");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(taggedFile());
+    }
+    openEditor({0});
+    // Another program strips the tag while the editor shows the file.
+    const QByteArray theirs(4000, '\x55');
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(theirs);
+    }
+    form->Edit3->setText(QStringLiteral("New album"));
+    QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+
+    const auto *shown = platform.lastMessage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->message.text.contains(QStringLiteral("was changed by another program; open it again")))
+        << shown->message.text.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), theirs);
+}
+
+} // namespace
+} // namespace tagvane::testing

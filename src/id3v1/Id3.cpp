@@ -137,8 +137,21 @@ void Id3v1::WriteTag() {
     // Only a full marker proves the last 128 bytes are a block and not audio.
     const bool hasBlock = std::memcmp(marker, "TAG", 3) == 0;
     file.seek(hasBlock ? size - BlockSize : size);
-    file.write(block.data(), block.size());
-    file.close();
+    try {
+        file.write(block.data(), block.size());
+        file.close();
+    } catch (const InOutError &) {
+        // A full disk may take part of an appended block: cut it back, so
+        // the file ends as it did.
+        if (!hasBlock) {
+            try {
+                file.truncate(size);
+            } catch (const InOutError &) {
+                // The write's failure is the one to report.
+            }
+        }
+        throw;
+    }
 }
 
 std::string Id3v1::GenreName(uint8_t code) {

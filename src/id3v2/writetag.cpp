@@ -260,8 +260,9 @@ void writeGrowing(const std::string &fileName, bool tagPresent, uint32_t oldTagS
     File source(target, File::Mode::Read);
     const uint64_t sourceSize = source.size();
     const std::string prefix = target.size() >= 3 ? target.substr(0, target.size() - 3) + "tmp" : target + ".tmp";
-    File temp = File::createUnique(prefix);
-    const std::string tempName = temp.path();
+    // Unnamed until it is whole: a write killed on the way leaves nothing.
+    File temp = File::createUnnamed(folderOf(target), prefix);
+    std::string tempName;
     try {
         FileSink sink(temp);
         tagHeader(sink, static_cast<uint32_t>(total - 10));
@@ -274,13 +275,20 @@ void writeGrowing(const std::string &fileName, bool tagPresent, uint32_t oldTagS
         temp.setPermissions(status.mode);
         temp.setOwner(status.uid, status.gid);
         temp.sync();
-        temp.close();
         source.close();
+        // Named only for the rename that follows at once.
+        temp.nameUnique(prefix);
+        tempName = temp.path();
         renameReplace(tempName, target);
+        tempName.clear();
+        temp.close();
     } catch (...) {
+        if (tempName.empty() && temp.isOpen())
+            tempName = temp.path(); // a named file where the system has no unnamed ones
         temp = File();
         try {
-            removeFile(tempName);
+            if (!tempName.empty())
+                removeFile(tempName);
         } catch (const InOutError &) {
             // The first failure is the one to report.
         }

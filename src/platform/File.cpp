@@ -20,10 +20,14 @@ InOutError InOutError::fromErrno(const std::string &operation, const std::string
 namespace faults {
 namespace {
 long failAt = 0;
+long dieAt = 0;
 long count = 0;
 } // namespace
 void failOperation(long n) {
     failAt = n > 0 ? count + n : 0;
+}
+void dieAtOperation(long n) {
+    dieAt = n > 0 ? count + n : 0;
 }
 long operationsSoFar() {
     return count;
@@ -31,6 +35,7 @@ long operationsSoFar() {
 void resetCount() {
     count = 0;
     failAt = 0;
+    dieAt = 0;
 }
 } // namespace faults
 
@@ -39,6 +44,8 @@ namespace {
 // Every operation passes here first, so a test can make any one of them fail.
 void checkFault(const char *operation, const std::string &path) {
     ++faults::count;
+    if (faults::dieAt != 0 && faults::count == faults::dieAt)
+        ::_exit(faults::KilledExitCode); // as a kill would: no unwinding, no cleanup
     if (faults::failAt != 0 && faults::count == faults::failAt) {
         faults::failAt = 0;
         throw InOutError::fromErrno(operation, path, EIO);
@@ -212,6 +219,12 @@ void File::copyFrom(File &source, uint64_t offset, uint64_t n, size_t block) {
     }
 }
 
+void File::truncate(uint64_t size) {
+    checkFault("truncate", path_);
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
+        throw InOutError::fromErrno("truncate", path_, errno);
+}
+
 void File::sync() {
     checkFault("sync", path_);
     if (::fsync(fd_) != 0)
@@ -243,14 +256,54 @@ bool File::setOwner(unsigned uid, unsigned gid) {
     throw InOutError::fromErrno("set the owner of", path_, errno);
 }
 
-File File::createUnique(const std::string &prefix, unsigned permissions) {
+namespace {
+std::string randomName(const std::string &prefix) {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::mt19937_64 random{std::random_device{}()};
     std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
+    std::string name = prefix + ".";
+    for (int i = 0; i < 6; ++i)
+        name += letters[pick(random)];
+    return name;
+}
+} // namespace
+
+File File::createUnnamed(const std::string &folder, const std::string &prefix, unsigned permissions) {
+    checkFault("create", folder);
+    int fd;
+    do {
+        fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, permissions);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)
+            return createUnique(prefix, permissions);
+        throw InOutError::fromErrno("create", folder, errno);
+    }
+    File f;
+    f.fd_ = fd;
+    f.path_.clear(); // no name yet
+    return f;
+}
+
+void File::nameUnique(const std::string &prefix) {
+    if (!path_.empty())
+        return;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
     for (int attempt = 0;; ++attempt) {
-        std::string name = prefix + ".";
-        for (int i = 0; i < 6; ++i)
-            name += letters[pick(random)];
+        const std::string name = randomName(prefix);
+        checkFault("create", name);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            path_ = name;
+            return;
+        }
+        if (errno != EEXIST || attempt >= 100)
+            throw InOutError::fromErrno("create", name, errno);
+    }
+}
+
+File File::createUnique(const std::string &prefix, unsigned permissions) {
+    for (int attempt = 0;; ++attempt) {
+        const std::string name = randomName(prefix);
         try {
             return File(name, Mode::CreateExclusive, permissions);
         } catch (const InOutError &) {

@@ -49,6 +49,8 @@ public:
     void copyFrom(File &source, uint64_t offset, uint64_t n, size_t block);
     // Flushes the file's data to the disk.
     void sync();
+    // Cuts the file to `size` bytes (a failed append is taken back this way).
+    void truncate(uint64_t size);
     void close();
     // Sets the permission bits (chmod on the open file).
     void setPermissions(unsigned mode);
@@ -58,6 +60,13 @@ public:
     // Creates a new file named prefix + "." + six random characters with
     // O_EXCL, retrying on a clash, so it never reuses or follows an existing name.
     static File createUnique(const std::string &prefix, unsigned permissions = 0600);
+    // Creates a file without a name in `folder` (O_TMPFILE): should the
+    // process die before it is named, nothing of it is left. Falls back to
+    // createUnique(prefix) where the file system cannot do this.
+    static File createUnnamed(const std::string &folder, const std::string &prefix, unsigned permissions = 0600);
+    // Gives a file made by createUnnamed the name prefix + "." + six random
+    // characters; a file that has a name already keeps it.
+    void nameUnique(const std::string &prefix);
 
 private:
     int fd_ = -1;
@@ -110,6 +119,10 @@ void makeFolders(const std::string &path);
 // (1 = the next one). 0 turns it off. Counts every operation of this layer.
 namespace faults {
 void failOperation(long n);
+// Ends the process, as a kill would, just before the Nth file operation from
+// now (for tests that run the write in a child process). 0 turns it off.
+void dieAtOperation(long n);
+inline constexpr int KilledExitCode = 86;
 long operationsSoFar();
 void resetCount();
 } // namespace faults

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -440,6 +444,34 @@ TEST(Id3v1Errors, FaultAtEveryStepIsReported) {
         ASSERT_LT(n, 50);
     }
     EXPECT_GE(faults, 4); // open, size, seek, write at the least
+}
+
+// A disk that fills up in the middle of the block: the file size limit of
+// the process stops the write after 10 of the 128 bytes, as a full disk
+// would (and works for root too). The part written is taken back.
+TEST(Id3v1Errors, AnAppendCutShortIsTakenBack) {
+    TempFolder dir;
+    const fs::path p = dir.path / "a.mp3";
+    writeAll(p, audio(300));
+    Id3v1 tag;
+    tag.FileName = p.string();
+    tag.Title = "T";
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 310;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+        tag.WriteTag();
+    } catch (const InOutError &) {
+        failed = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(readAll(p), audio(300));
 }
 
 TEST(Id3v1Values, ClearTagEmptiesValuesOnly) {

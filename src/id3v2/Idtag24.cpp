@@ -125,6 +125,8 @@ void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
 }
 
 void ID3v24::checkUnchanged() const {
+    if (lastRead_.file != FileName)
+        return; // nothing read of this file, so nothing to compare (a caller that skipped the read)
     const FileStatus now = fileStatus(FileName);
     std::array<uint8_t, 10> header{};
     {
@@ -132,8 +134,8 @@ void ID3v24::checkUnchanged() const {
         file.readSome(header.data(), header.size());
         file.close();
     }
-    if (lastRead_.file != FileName || now.device != lastRead_.device || now.inode != lastRead_.inode ||
-        now.size != lastRead_.size || now.modifiedNs != lastRead_.modifiedNs || header != lastRead_.header)
+    if (now.device != lastRead_.device || now.inode != lastRead_.inode || now.size != lastRead_.size ||
+        now.modifiedNs != lastRead_.modifiedNs || header != lastRead_.header)
         throw InOutError("\"" + FileName + "\" was changed by another program; open it again");
 }
 

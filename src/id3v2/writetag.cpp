@@ -272,8 +272,11 @@ void writeGrowing(const std::string &fileName, bool tagPresent, uint32_t oldTagS
         sink.flush();
         if (sourceSize > blanked)
             temp.copyFrom(source, blanked, sourceSize - blanked, CopyBlock);
-        temp.setPermissions(status.mode);
+        // The owner first: a change of owner clears the set-user and
+        // set-group bits, which the permissions then put back.
         temp.setOwner(status.uid, status.gid);
+        temp.setPermissions(status.mode);
+        temp.copyAttributesFrom(source);
         temp.sync();
         source.close();
         // Named only for the rename that follows at once.

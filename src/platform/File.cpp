@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -245,6 +246,31 @@ void File::setPermissions(unsigned mode) {
     checkFault("set the permissions of", path_);
     if (::fchmod(fd_, static_cast<mode_t>(mode & 07777)) != 0)
         throw InOutError::fromErrno("set the permissions of", path_, errno);
+}
+
+void File::copyAttributesFrom(const File &source) {
+    checkFault("copy the attributes to", path_);
+    std::vector<char> names(1024);
+    ssize_t n;
+    while ((n = ::flistxattr(source.fd_, names.data(), names.size())) < 0 && errno == ERANGE)
+        names.resize(names.size() * 4);
+    if (n < 0) {
+        if (errno == ENOTSUP)
+            return; // the source has none
+        throw InOutError::fromErrno("read the attributes of", source.path_, errno);
+    }
+    std::vector<char> value(4096);
+    for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(std::strlen(names.data() + at)) + 1) {
+        const char *name = names.data() + at;
+        ssize_t size;
+        while ((size = ::fgetxattr(source.fd_, name, value.data(), value.size())) < 0 && errno == ERANGE)
+            value.resize(value.size() * 4);
+        if (size < 0)
+            throw InOutError::fromErrno("read the attributes of", source.path_, errno);
+        if (::fsetxattr(fd_, name, value.data(), static_cast<size_t>(size), 0) != 0)
+            throw InOutError("Cannot write file \"" + source.path_ + "\": its attribute \"" + name +
+                             "\" cannot be kept here (" + std::strerror(errno) + ")");
+    }
 }
 
 bool File::setOwner(unsigned uid, unsigned gid) {

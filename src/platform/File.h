@@ -56,6 +56,10 @@ public:
     void setPermissions(unsigned mode);
     // Gives the file to an owner; returns false when the process may not (not an error).
     bool setOwner(unsigned uid, unsigned gid);
+    // Gives this file every extended attribute of `source` (access control
+    // lists included). Fails, naming the attribute, when this file system
+    // cannot keep one.
+    void copyAttributesFrom(const File &source);
 
     // Creates a new file named prefix + "." + six random characters with
     // O_EXCL, retrying on a clash, so it never reuses or follows an existing name.

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -318,6 +320,26 @@ TEST(Writer, InPlaceTagAreaOver16MB) {
     w.tag.WriteTag();
     EXPECT_TRUE(w.after() ==
                 expectedWrite(w.before, true, old, textFrame("TALB", w.tag.Album) + textFrame("TIT2", "new")));
+}
+
+TEST(Writer, GrowingKeepsSpecialBitsAndExtendedAttributes) {
+    Writer w;
+    w.load(tag(4, "", 20) + audio(100));
+    const std::string value = "kept by the grown file";
+    if (setxattr(w.path.c_str(), "user.tagvane.test", value.data(), value.size(), 0) != 0)
+        GTEST_SKIP() << "the test folder's file system has no user attributes: " << std::strerror(errno);
+    ASSERT_EQ(chmod(w.path.c_str(), 06751), 0); // set-user, set-group
+    w.tag.ReadTag(w.dir.pictures(), false);
+    w.tag.Title = std::string(300, 't');
+    w.tag.WriteTag();
+    struct stat st {};
+    ASSERT_EQ(stat(w.path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 06751u);
+    char got[64] = {};
+    const ssize_t n = getxattr(w.path.c_str(), "user.tagvane.test", got, sizeof got);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(std::string(got, static_cast<size_t>(n)), value);
+    EXPECT_GT(w.after().size(), w.before.size()); // it did grow
 }
 
 TEST(Writer, GrowingKeepsNamesPermissionsAndLinks) {

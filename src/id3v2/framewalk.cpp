@@ -545,8 +545,19 @@ private:
             if (fileExists(path))
                 removeFile(path);
             File out(path, File::Mode::CreateExclusive);
-            copyTo(p, dataStart, out);
-            out.close();
+            try {
+                copyTo(p, dataStart, out);
+                out.close();
+            } catch (const InOutError &) {
+                // A full disk leaves no half picture behind.
+                out = File();
+                try {
+                    removeFile(path);
+                } catch (const InOutError &) {
+                    // The first failure is the one to report.
+                }
+                throw;
+            }
             list.Mime[n] = *mime;
             list.PictureType[n] = PictureTypeName(*type);
             list.Description[n] = *description;

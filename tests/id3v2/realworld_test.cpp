@@ -4,8 +4,14 @@
 // frames brought to 2.4, and the room a grown tag keeps for the next edit.
 #include "id3v2/Idtag24.h"
 #include "id3v2/testutil.h"
+#include "platform/InOutError.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include <functional>
 #include <vector>
@@ -372,4 +378,31 @@ TEST(Conversion, Version22KeepsWhatTheModelDoesNotTake) {
     EXPECT_EQ(back.tag.UserUrlList.Url[1], "http://x");
     EXPECT_EQ(back.tag.KeptFrameCount(), 1); // the UTF-16 artist
     EXPECT_NE(back.bytes().find(frame24("TPE1", "\x01\xFF\xFE" + std::string("A\0r\0t\0", 6))), std::string::npos);
+}
+
+// A disk that fills up while a picture is written out (the process's file
+// size limit stands in for it): the read fails and leaves no half picture.
+TEST(PictureFiles, AFullDiskLeavesNoHalfPicture) {
+    TempFolder dir;
+    const std::string path = dir / "song.mp3";
+    writeFile(path, tag(4, frame24("APIC", NUL + "image/png" + NUL + "\x03" + NUL + audio(5000))) + audio(100));
+    ID3v24 t;
+    t.FileName = path;
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+        t.ReadTag(dir.pictures(), false);
+    } catch (const tagvane::InOutError &) {
+        failed = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(failed);
+    ASSERT_TRUE(fs::exists(dir.pictures()));
+    EXPECT_TRUE(fs::is_empty(dir.pictures()));
 }

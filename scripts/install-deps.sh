@@ -5,12 +5,19 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
   libjpeg62-turbo-dev libwmf-dev zlib1g-dev
+  # libwmf's pkg-config file links expat, which libwmf-dev does not pull in.
+  libexpat1-dev
   # libwmf draws a metafile's text with these fonts; it only recommends them.
   fonts-urw-base35
   libgtest-dev libgmock-dev libbenchmark-dev
   libtag1-dev python3 python3-mutagen ffmpeg
   clang libclang-rt-14-dev
   xvfb xauth
+  # "Play File" hands the file to the desktop's opener.
+  xdg-utils
+  # The desktop entry, the metainfo and the package are checked with these; the
+  # window's position is checked under a real window manager.
+  desktop-file-utils appstream lintian openbox xdotool
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

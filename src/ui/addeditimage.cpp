@@ -92,8 +92,9 @@ TForm3::TForm3(UiPlatform &platform, QWidget *parent) : QDialog(parent), platfor
     cancelButton_ = named(new QPushButton(QStringLiteral("Cancel"), this), "cancelButton");
     cancelButton_->setGeometry(90, 380, 75, 25);
 
-    for (QPushButton *b : {loadButton_, zoomInButton_, zoomOutButton_, addButton_, cancelButton_})
-        b->setAutoDefault(false);
+    // Return confirms unless a button has the focus, which it then presses;
+    // Escape cancels (QDialog).
+    addButton_->setDefault(true);
 
     connect(loadButton_, &QPushButton::clicked, this, &TForm3::loadFile);
     connect(zoomInButton_, &QPushButton::clicked, imageView_, &ImageView::zoomIn);
@@ -102,6 +103,14 @@ TForm3::TForm3(UiPlatform &platform, QWidget *parent) : QDialog(parent), platfor
     connect(fitToWindowButton_, &QRadioButton::clicked, this, &TForm3::applySizeRuleToShownPicture);
     connect(addButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm3::showEvent(QShowEvent *event) {
+    // Every showing starts typing in the description, never on the button used last.
+    descriptionEdit_->setFocus(Qt::OtherFocusReason);
+    addButton_->setDefault(true);
+    QDialog::showEvent(event);
+    keepCursorAtEnd(descriptionEdit_);
 }
 
 ImageView::SizeRule TForm3::sizeRule() const {

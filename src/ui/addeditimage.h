@@ -72,6 +72,9 @@ public:
     QPushButton *addButton() const { return addButton_; }
     QPushButton *cancelButton() const { return cancelButton_; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void applySizeRuleToShownPicture();
 

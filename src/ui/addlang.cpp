@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStringDecoder>
 #include <QTextDocument>
 
@@ -145,10 +146,15 @@ TForm2::TForm2(UiPlatform &platform, QWidget *parent) : QDialog(parent), platfor
     importButton_ = new QPushButton(QStringLiteral("Import"), this);
     named(importButton_, "importButton")->setGeometry(481, 222, 75, 25);
 
-    // Enter in the one-line field must not confirm behind the user's back.
-    confirmButton_->setAutoDefault(false);
-    cancelButton_->setAutoDefault(false);
-    importButton_->setAutoDefault(false);
+    // Return confirms from the one-line field; on a focused button it presses
+    // that button. In the text box it starts a new line, so Ctrl+Return
+    // confirms from there. Escape cancels (QDialog).
+    confirmButton_->setDefault(true);
+    for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto *confirmKey = new QShortcut(key, this);
+        connect(confirmKey, &QShortcut::activated, confirmButton_, &QPushButton::click);
+    }
+    confirmButton_->setToolTip(QStringLiteral("Return, or Ctrl+Return in the text box"));
 
     connect(confirmButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
@@ -201,6 +207,46 @@ TForm2::Entry TForm2::collect() const {
     }
     out.text = boxTextForTag(textEdit_->document()->toRawText());
     return out;
+}
+
+namespace {
+
+class DeselectOnShow : public QObject {
+public:
+    explicit DeselectOnShow(QLineEdit *edit) : QObject(edit), edit_(edit) { edit->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == edit_ && event->type() == QEvent::FocusIn) {
+            edit_->removeEventFilter(this);
+            edit_->event(event);
+            edit_->deselect();
+            edit_->end(false);
+            deleteLater();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *edit_;
+};
+
+} // namespace
+
+void keepCursorAtEnd(QLineEdit *edit) {
+    new DeselectOnShow(edit);
+}
+
+void TForm2::showEvent(QShowEvent *event) {
+    // Every showing starts typing in the first text field, never on the
+    // button used last, where a Space would press it again.
+    QWidget *first = descriptionEdit_->isVisibleTo(this) ? static_cast<QWidget *>(descriptionEdit_) : textEdit_;
+    first->setFocus(Qt::OtherFocusReason);
+    confirmButton_->setDefault(true);
+    QDialog::showEvent(event);
+    if (first == descriptionEdit_)
+        keepCursorAtEnd(descriptionEdit_);
 }
 
 std::optional<TForm2::Entry> TForm2::execute(Mode mode, const Entry &entry) {

@@ -72,6 +72,9 @@ public:
     QPushButton *cancelButton() const { return cancelButton_; }
     QPushButton *importButton() const { return importButton_; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     UiPlatform &platform_;
     Mode mode_ = Mode::AddLyric;
@@ -90,6 +93,10 @@ private:
     QPushButton *cancelButton_;
     QPushButton *importButton_;
 };
+
+// The dialog selects the whole text of the field it gives the focus to when it
+// is shown; this takes the selection away again once, so typing adds to the text.
+void keepCursorAtEnd(QLineEdit *edit);
 
 // Text-box helpers shared by the dialogs: tag bytes up to their first NUL as
 // shown text, and the box's lines joined by CR LF with none after the last.

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -101,6 +102,18 @@ void ClickablePicture::mouseReleaseEvent(QMouseEvent *event) {
     QLabel::mouseReleaseEvent(event);
 }
 
+void ClickablePicture::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Q_EMIT clicked();
+        return;
+    default:
+        QLabel::keyPressEvent(event);
+    }
+}
+
 TForm1::TForm1(const QString &programFolder, UiPlatform &platform, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
@@ -135,6 +148,7 @@ TForm1::TForm1(const QString &programFolder, UiPlatform &platform, QWidget *pare
     setupEditing();
     setupPictures();
     setupFileCommands();
+    setupDesktop();
 }
 
 TForm1::~TForm1() {

@@ -64,6 +64,7 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 class TForm1 : public QWidget {
@@ -390,7 +391,8 @@ public:
     void FormDestroy();
 
     // Where the program keeps its files: the executable's folder when it may
-    // write there (a build or a portable copy), else the user's XDG folders
+    // write there (a build or a portable copy) and it is not the folder the
+    // program is installed into, else the user's XDG folders
     // ("tagvane/tagvane.ini" under the config home, "tagvane/Temp" and
     // "tagvane/Export Images" under the data home). Missing folders are made.
     struct ProgramPlaces {
@@ -431,6 +433,34 @@ private:
 
     QString settingsFile_;
     QStringList extractedPictures_;
+
+    // ==== The window on the desktop (tagprog1_desktop.cpp) ====
+public:
+    // Adds files and folders (a folder: its "*.mp3" files, sorted), as the
+    // command line or a drop gives them, to the selection list; the first one
+    // added becomes the current item. One message names each path left out.
+    void openGivenPaths(const QStringList &paths);
+    // The editor page's line naming the open file.
+    QLabel *openFileLabel = nullptr;
+    // The file browser page's line saying what the last batch did.
+    QLabel *browserResultLabel = nullptr;
+    // Opens the selection list's row after (+1) or before (-1) the open file.
+    void openNeighbour(int step);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void setupDesktop();
+    void setupShortcuts();
+    void setTabOrders();
+    void addGivenPaths(const QStringList &paths);
+    void showOpenFileName();
+    void showBatchResult(const QString &text);
+    // The selection-list row of the file open in the editor, 1-based; 0 for none.
+    int openRow_ = 0;
 };
 
 } // namespace tagvane

@@ -236,6 +236,8 @@ void TForm1::Readtags() {
     if (row == 0)
         return;
     currentFile_ = selectionFullPath(row);
+    openRow_ = row;
+    showOpenFileName();
     // A named pipe or a device would block the read: refused before it.
     requireRegularFile(toNativePath(currentFile_));
     tag24->FileName = toNativePath(currentFile_);
@@ -400,6 +402,8 @@ void TForm1::writeForAll() {
     setLeftTab(Mp3FileTab);
     showPage(FileBrowserPage);
     pressButton(ToolButton13);
+    const int n = selectionCount();
+    showBatchResult(QStringLiteral("Write for all: tags written to %1 of %2 files").arg(n).arg(n));
 }
 
 void TForm1::copyToV1() {

@@ -82,8 +82,10 @@ std::vector<RenameTemplate> renameTemplates(const QTreeWidget *list) {
     return out;
 }
 
+// "/" separates folders here as "\\" does on the system the message was written for.
 bool hasForbiddenChar(const QString &text) {
-    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?')) || text.contains(QLatin1Char('\\'));
+    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?')) || text.contains(QLatin1Char('\\')) ||
+           text.contains(QLatin1Char('/'));
 }
 
 // How much a span of the window and a span of a screen overlap; 0 or less
@@ -111,7 +113,12 @@ int templateRowCount(const IniFile &ini) {
 
 TForm1::ProgramPlaces TForm1::findProgramPlaces(const QString &executableFolder) {
     ProgramPlaces places;
-    if (writableFolder(executableFolder)) {
+#ifdef TAGVANE_INSTALLED_BINDIR
+    const bool installed = QDir(executableFolder) == QDir(QStringLiteral(TAGVANE_INSTALLED_BINDIR));
+#else
+    const bool installed = false;
+#endif
+    if (writableFolder(executableFolder) && !installed) {
         places.programFolder = QDir::cleanPath(executableFolder);
         places.settingsFile = QDir(places.programFolder).filePath(QStringLiteral("tagvane.ini"));
     } else {
@@ -262,6 +269,7 @@ void TForm1::RenameSelection() {
     setLeftTab(Mp3FileTab);
     showPage(FileBrowserPage);
     pressButton(ToolButton13);
+    showBatchResult(QStringLiteral("Turbo Renamer: %1 of %2 files renamed").arg(n).arg(n));
 }
 
 // ---- File commands

@@ -58,7 +58,10 @@ TEST_F(RenamerTest, PrefixOrSuffixWithAForbiddenCharacterIsRefused) {
         {QStringLiteral("a\\b"), QString(), true},
         {QString(), QStringLiteral("\\"), true},
         {QStringLiteral("a.b"), QString(), false},
-        {QStringLiteral("a/b"), QStringLiteral(" - "), false}, // the name builder replaces the slash
+        // A folder separator in a file name: refused like the backslash.
+        {QStringLiteral("a/b"), QStringLiteral(" - "), true},
+        {QString(), QStringLiteral("/"), true},
+        {QStringLiteral("a - "), QStringLiteral(" (b)"), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.prefix.toStdString() + "|" + c.suffix.toStdString());

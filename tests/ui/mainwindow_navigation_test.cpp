@@ -67,8 +67,9 @@ TEST_F(NavigationTest, ToolbarButtonsHaveTheirHintsAndKinds) {
         {"ToolButton13", "File Browser", true},
         {"ToolButton8", "Turbo Renamer", true},
         {"ToolButton9", "Play File", false},
-        {"ToolButton10", "Kill Tag", false},
-        {"ToolButton11", "Delete File", false},
+        // A command with a keyboard shortcut names it in its hint.
+        {"ToolButton10", "Kill Tag (Ctrl+K)", false},
+        {"ToolButton11", "Delete File (Shift+Del)", false},
         {"ToolButton2", "Audio Description", true},
         {"ToolButton5", "Personal Information", true},
         {"ToolButton4", "Lyrics/Texts/Comments", true},

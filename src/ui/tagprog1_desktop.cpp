@@ -1,0 +1,270 @@
+// The window on the desktop: files and folders given on the command line or
+// dropped onto it, the keyboard commands and the tab order, and the lines that
+// say which file is open and what the last batch did.
+
+#include "ui/tagprog1.h"
+
+#include "platform/File.h"
+#include "platform/InOutError.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+
+namespace tagvane {
+
+namespace {
+
+bool isMp3Name(const QString &name) {
+    return name.endsWith(QStringLiteral(".mp3"), Qt::CaseInsensitive);
+}
+
+// Controls the Tab key visits, below `root`, in the order they were made;
+// the parts of a compound control (a combo box's line edit) are left out.
+void collectFocusable(QWidget *root, QList<QWidget *> &out) {
+    for (QObject *child : root->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w == nullptr || w->isWindow())
+            continue;
+        if (w->focusPolicy() & Qt::TabFocus) {
+            out << w;
+            continue;
+        }
+        collectFocusable(w, out);
+    }
+}
+
+QString withKey(const QString &hint, const QKeySequence &key) {
+    const QString keyText = key.toString(QKeySequence::NativeText);
+    return hint.isEmpty() ? keyText : hint + QStringLiteral(" (") + keyText + QLatin1Char(')');
+}
+
+} // namespace
+
+void TForm1::setupDesktop() {
+    setAcceptDrops(true);
+
+    openFileLabel = new QLabel(editorPage);
+    openFileLabel->setObjectName(QStringLiteral("openFileLabel"));
+    openFileLabel->setGeometry(0, 450, 340, 14);
+    // The kept-frames note shares the line below the progress bar.
+    keptFramesLabel->setGeometry(348, 450, 237, 14);
+
+    browserResultLabel = new QLabel(fileBrowserPage);
+    browserResultLabel->setObjectName(QStringLiteral("browserResultLabel"));
+    browserResultLabel->setGeometry(208, 268, 369, 16);
+    browserResultLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A batch's result stays until the user leaves the page it returned to.
+    connect(pageArea, &QStackedWidget::currentChanged, this, [this](int page) {
+        if (page != FileBrowserPage)
+            browserResultLabel->clear();
+    });
+
+    // The About picture is reached with Tab and opened with Space or Return.
+    aboutPicture->setFocusPolicy(Qt::StrongFocus);
+
+    setupShortcuts();
+    setTabOrders();
+}
+
+// ---- Files and folders given to the program
+
+void TForm1::openGivenPaths(const QStringList &paths) {
+    runCommand([this, paths] { addGivenPaths(paths); });
+}
+
+void TForm1::addGivenPaths(const QStringList &paths) {
+    QStringList problems;
+    int firstAdded = -1;
+    const auto add = [&](const QStringList &files, const QString &folder) {
+        if (files.isEmpty())
+            return;
+        if (firstAdded < 0)
+            firstAdded = selection->count();
+        selection->append(files, makerealpath(folder));
+    };
+    for (const QString &given : paths) {
+        const QFileInfo info(given);
+        const QString path = info.absoluteFilePath();
+        if (!info.exists()) {
+            problems << QStringLiteral("%1: no such file or folder").arg(path);
+        } else if (info.isDir()) {
+            FileListModel listing;
+            listing.setFolder(path);
+            if (listing.names().isEmpty())
+                problems << QStringLiteral("%1: the folder holds no MP3 file").arg(path);
+            add(listing.names(), path);
+        } else if (!info.isFile()) {
+            problems << QStringLiteral("%1: not a regular file").arg(path);
+        } else if (!isMp3Name(info.fileName())) {
+            problems << QStringLiteral("%1: not an MP3 file").arg(path);
+        } else {
+            try {
+                // Opened once, so that a file the program cannot read is named now,
+                // not when it is opened in the editor.
+                File probe(path.toStdString(), File::Mode::Read);
+                add({info.fileName()}, info.absolutePath());
+            } catch (const InOutError &e) {
+                problems << QStringLiteral("%1: cannot be read (%2)").arg(path, QString::fromLocal8Bit(e.what()));
+            }
+        }
+    }
+    if (firstAdded >= 0) {
+        const QModelIndex first = selection->index(firstAdded, 0);
+        selectionList->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
+                                                                    QItemSelectionModel::Rows);
+        selectionList->scrollTo(first);
+    }
+    if (!problems.isEmpty())
+        showMessage(QStringLiteral("Error"),
+                    QStringLiteral("These could not be added to the selection list:\n") +
+                        problems.join(QLatin1Char('\n')),
+                    UiPlatform::Icon::Warning);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event) {
+    if (event->mimeData()->hasUrls() && !batchRunning())
+        event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent *event) {
+    if (event->mimeData()->hasUrls() && !batchRunning())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event) {
+    if (!event->mimeData()->hasUrls())
+        return;
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    event->acceptProposedAction();
+    openGivenPaths(paths);
+}
+
+// ---- What the pages say
+
+void TForm1::showOpenFileName() {
+    const QFileInfo file(currentFile_);
+    const QString text = QStringLiteral("Open file: ") + file.fileName();
+    openFileLabel->setText(openFileLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, openFileLabel->width()));
+    openFileLabel->setToolTip(currentFile_);
+}
+
+void TForm1::showBatchResult(const QString &text) {
+    browserResultLabel->setText(text);
+}
+
+// ---- Keyboard
+
+void TForm1::setupShortcuts() {
+    const auto onEditor = [this] { return pageArea->currentIndex() == EditorPage && tab_ == IdTagTab; };
+    const auto onBrowser = [this] { return pageArea->currentIndex() == FileBrowserPage; };
+    const auto onMp3Side = [this] { return tab_ == Mp3FileTab; };
+    struct Binding {
+        const char *name;
+        QKeySequence key;
+        QList<QKeySequence> more;
+        QAbstractButton *button; // whose hint shows the key; nullptr for none
+        std::function<bool()> available;
+        std::function<void()> run;
+    };
+    const auto press = [](QAbstractButton *b) { return [b] { b->click(); }; };
+    const Binding bindings[] = {
+        {"writeTagAction", QKeySequence::Save, {}, writeTagButton, onEditor, press(writeTagButton)},
+        {"writeForAllAction",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+         {},
+         writeForAllButton,
+         onEditor,
+         press(writeForAllButton)},
+        {"cancelEditingAction", QKeySequence::Close, {}, cancelEditingButton, onEditor, press(cancelEditingButton)},
+        {"nextFileAction",
+         QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+         {QKeySequence::NextChild},
+         nullptr,
+         onEditor,
+         [this] { openNeighbour(+1); }},
+        {"previousFileAction",
+         QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+         {QKeySequence::PreviousChild},
+         nullptr,
+         onEditor,
+         [this] { openNeighbour(-1); }},
+        {"addToListAction", QKeySequence(Qt::Key_Insert), {}, addToListButton, onBrowser, press(addToListButton)},
+        {"removeFromListAction",
+         QKeySequence::Delete,
+         {},
+         removeFromListButton,
+         onBrowser,
+         press(removeFromListButton)},
+        {"deleteFileAction",
+         QKeySequence(Qt::SHIFT | Qt::Key_Delete),
+         {},
+         ToolButton11,
+         onMp3Side,
+         press(ToolButton11)},
+        {"killTagAction", QKeySequence(Qt::CTRL | Qt::Key_K), {}, ToolButton10, onMp3Side, press(ToolButton10)},
+        {"quitAction", QKeySequence::Quit, {}, nullptr, [] { return true; }, [this] { close(); }},
+    };
+    for (const Binding &b : bindings) {
+        auto *action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(b.name));
+        QList<QKeySequence> keys{b.key};
+        keys << b.more;
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        // A key for a command of another page does nothing.
+        connect(action, &QAction::triggered, this, [available = b.available, run = b.run] {
+            if (available())
+                run();
+        });
+        addAction(action);
+        if (b.button != nullptr)
+            b.button->setToolTip(withKey(b.button->toolTip(), b.key));
+    }
+}
+
+void TForm1::openNeighbour(int step) {
+    const int next = openRow_ + step;
+    if (openRow_ == 0 || next < 1 || next > selectionCount())
+        return;
+    // The row becomes the current item, as a click on it would make it.
+    const QModelIndex index = selection->index(next - 1, 0);
+    selectionList->selectionModel()->setCurrentIndex(index,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    runCommand([this] { leftTabChanged(IdTagTab); });
+}
+
+void TForm1::setTabOrders() {
+    // Left to right as the window shows them: the tabs, the toolbars and the
+    // About picture, then the page; on the editor page the sub-page before
+    // the foot below it. Hidden controls are skipped by Tab itself.
+    QList<QWidget *> order{tabMp3File, tabIdTag};
+    collectFocusable(toolbars, order);
+    order << aboutPicture;
+    collectFocusable(fileBrowserPage, order);
+    collectFocusable(editorPages, order);
+    for (QObject *child : editorPage->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w != nullptr && w != editorPages && (w->focusPolicy() & Qt::TabFocus))
+            order << w;
+    }
+    collectFocusable(renamerPage, order);
+    collectFocusable(aboutPage, order);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+} // namespace tagvane

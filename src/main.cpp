@@ -24,5 +24,12 @@ int main(int argc, char *argv[]) {
     form1.Form3 = new tagvane::TForm3(*platform, &form1);
 
     form1.show();
+    // Files and folders the desktop passes ("Open with", the desktop entry's
+    // %F) join the selection list once the window stands. Everything on the
+    // command line is a path: the settings file holds every setting.
+    const QStringList given = QCoreApplication::arguments().mid(1);
+    if (!given.isEmpty())
+        QMetaObject::invokeMethod(
+            &form1, [&form1, given] { form1.openGivenPaths(given); }, Qt::QueuedConnection);
     return QApplication::exec();
 }

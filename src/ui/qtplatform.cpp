@@ -16,12 +16,24 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QPushButton>
 #include <QUrl>
 
 namespace tagvane {
 
 namespace {
+
+// Whether the desktop names a program for the file's type (xdg-mime).
+bool hasDesktopHandler(const QString &path) {
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return false;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
 
 QMessageBox::Icon toQt(UiPlatform::Icon icon) {
     switch (icon) {
@@ -169,6 +181,10 @@ public:
     bool shellOpen(const QString &target, const QString &workingFolder) override {
         Q_UNUSED(workingFolder); // the desktop opener has no working folder
         QUrl url = QUrl::fromUserInput(target, QDir::currentPath(), QUrl::AssumeLocalFile);
+        // The opener starts and reports success even when nothing handles the
+        // file's type; ask the desktop's table first, so the caller can say so.
+        if (url.isLocalFile() && !hasDesktopHandler(url.toLocalFile()))
+            return false;
         return QDesktopServices::openUrl(url);
     }
 

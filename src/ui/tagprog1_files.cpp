@@ -281,8 +281,14 @@ void TForm1::playFile() {
                     UiPlatform::Icon::Warning);
         return;
     }
-    // The player starts in the file's own folder; its result is not examined.
-    platform().shellOpen(selectionFullPath(row), selectionPath(row));
+    // The player starts in the file's own folder. Silence would leave the
+    // user waiting for a player that never comes.
+    if (!platform().shellOpen(selectionFullPath(row), selectionPath(row)))
+        showMessage(QStringLiteral("Error"),
+                    QStringLiteral("No program is set up to play %1. Choose one for MP3 files in the "
+                                   "desktop's settings.")
+                        .arg(selectionFullPath(row)),
+                    UiPlatform::Icon::Warning);
 }
 
 void TForm1::killTag() {

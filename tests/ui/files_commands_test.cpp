@@ -90,13 +90,28 @@ TEST_F(CommandsTest, PlayHandsTheFileToTheShellInItsOwnFolder) {
     makeTagged(QStringLiteral("b c.mp3"), 10);
     select({0, 1});
     clickRow(form->selectionList, 1);
-    platform.shellResult = false; // a failing opener is not reported
     press(form->ToolButton9);
     const auto opens = platform.callsOf(QStringLiteral("shellOpen"));
     ASSERT_EQ(opens.size(), 1u);
     EXPECT_EQ(opens[0].target, music(QStringLiteral("b c.mp3")));
     EXPECT_EQ(opens[0].workingFolder, musicDir.path() + QLatin1Char('/'));
     EXPECT_TRUE(platform.callsOf(QStringLiteral("message")).empty());
+}
+
+TEST_F(CommandsTest, PlayWithoutAPlayerSaysSo) {
+    makeTagged(QStringLiteral("a.mp3"), 10);
+    select({0});
+    clickRow(form->selectionList, 0);
+    platform.shellResult = false; // the desktop names no program for the type
+    press(form->ToolButton9);
+    EXPECT_EQ(platform.callsOf(QStringLiteral("shellOpen")).size(), 1u);
+    const auto messages = platform.callsOf(QStringLiteral("message"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message.title, QStringLiteral("Error"));
+    EXPECT_TRUE(messages[0].message.text.startsWith(QStringLiteral("No program is set up to play ") +
+                                                    music(QStringLiteral("a.mp3"))))
+        << messages[0].message.text.toStdString();
+    EXPECT_EQ(messages[0].message.buttons, int(UiPlatform::Button::Ok));
 }
 
 TEST_F(CommandsTest, AboutButtonsOpenMailAndWebAddresses) {

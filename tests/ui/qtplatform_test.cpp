@@ -192,3 +192,54 @@ TEST(QtPlatformTest, BusyCursorAndClipboard) {
 
 } // namespace
 } // namespace tagvane
+
+namespace tagvane {
+namespace {
+
+// Puts stand-ins for the desktop's xdg tools first in PATH while it lives.
+class FakeXdgTools {
+public:
+    explicit FakeXdgTools(const QByteArray &defaultHandler) {
+        EXPECT_TRUE(dir_.isValid());
+        // xdg-mime answers the type query as a desktop would; xdg-open notes what it was given.
+        write(QStringLiteral("xdg-mime"),
+              "#!/bin/sh\n[ \"$1 $2\" = \"query default\" ] && printf '%s' '" + defaultHandler + "'\nexit 0\n");
+        write(QStringLiteral("xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" > \"" + QFile::encodeName(opened()) + "\"\n");
+        oldPath_ = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(dir_.path()) + ':' + oldPath_);
+    }
+    ~FakeXdgTools() { qputenv("PATH", oldPath_); }
+
+    QString opened() const { return dir_.filePath(QStringLiteral("opened")); }
+
+private:
+    void write(const QString &name, const QByteArray &script) {
+        QFile f(dir_.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(script);
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QTemporaryDir dir_;
+    QByteArray oldPath_;
+};
+
+} // namespace
+
+TEST(QtPlatformTest, ShellOpenFailsWhenTheDesktopHasNoProgramForTheType) {
+    QTemporaryDir music;
+    const QString song = music.filePath(QStringLiteral("song.mp3"));
+    QFile f(song);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("ID3\x04\x00\x00\x00\x00\x00\x00", 10));
+    f.close();
+
+    const FakeXdgTools tools(""); // no default program for audio/mpeg
+    const auto platform = makeQtPlatform();
+    EXPECT_FALSE(platform->shellOpen(song, music.path()));
+    QTest::qWait(200);
+    EXPECT_FALSE(QFile::exists(tools.opened())) << "the opener was started all the same";
+}
+
+} // namespace tagvane

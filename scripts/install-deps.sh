@@ -9,6 +9,9 @@ PACKAGES=(
   libexpat1-dev
   # libwmf draws a metafile's text with these fonts; it only recommends them.
   fonts-urw-base35
+  # The window's own font; without it Qt falls back to the metafile fonts,
+  # whose taller lines cut captions.
+  fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libtag1-dev python3 python3-mutagen ffmpeg
   clang libclang-rt-14-dev

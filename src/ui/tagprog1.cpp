@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -474,11 +475,18 @@ void TForm1::connectFileBrowser() {
 
     // The tree reads folders in the background; once the chosen folder's
     // parent is read, its row has its final place and is brought into view.
-    connect(folderModel, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
+    // Rows keep arriving and being sorted after that, on a real desktop well
+    // after the window is up, so the tree keeps the chosen folder in view
+    // until the user scrolls it.
+    const auto keepInView = [this] {
         const QModelIndex now = folderTree->currentIndex();
-        if (now.isValid() && folderModel->filePath(now.parent()) == path)
+        if (followFolder_ && now.isValid())
             folderTree->scrollTo(now, QAbstractItemView::PositionAtCenter);
-    });
+    };
+    connect(folderModel, &QFileSystemModel::directoryLoaded, this, keepInView);
+    connect(folderModel, &QFileSystemModel::layoutChanged, this, keepInView, Qt::QueuedConnection);
+    connect(folderModel, &QFileSystemModel::rowsInserted, this, keepInView, Qt::QueuedConnection);
+    connect(folderTree->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { followFolder_ = false; });
 
     // Start in the user's home folder.
     showFolder(QDir::homePath());
@@ -491,6 +499,7 @@ void TForm1::showFolder(const QString &folder) {
     for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
         folderTree->expand(p);
     folderTree->setCurrentIndex(index);
+    followFolder_ = true;
     folderTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
     // The tree reports a change only for a different index; show the folder in any case.
     if (fileModel->folder() != folderModel->filePath(index))

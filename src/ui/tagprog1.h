@@ -456,11 +456,17 @@ private:
     void setupDesktop();
     void setupShortcuts();
     void setTabOrders();
-    void addGivenPaths(const QStringList &paths);
+    // Adds what it can; `problems` holds lines already found for the message.
+    void addGivenPaths(const QStringList &paths, QStringList problems);
     void showOpenFileName();
     void showBatchResult(const QString &text);
     // The selection-list row of the file open in the editor, 1-based; 0 for none.
     int openRow_ = 0;
+    // The folder the browser showed once the settings were read; "LastFolder"
+    // is written only when the user went elsewhere.
+    QString startFolder_;
+    // True from showFolder until the user scrolls the folder tree.
+    bool followFolder_ = false;
 };
 
 } // namespace tagvane

@@ -81,11 +81,10 @@ void TForm1::setupDesktop() {
 // ---- Files and folders given to the program
 
 void TForm1::openGivenPaths(const QStringList &paths) {
-    runCommand([this, paths] { addGivenPaths(paths); });
+    runCommand([this, paths] { addGivenPaths(paths, {}); });
 }
 
-void TForm1::addGivenPaths(const QStringList &paths) {
-    QStringList problems;
+void TForm1::addGivenPaths(const QStringList &paths, QStringList problems) {
     int firstAdded = -1;
     const auto add = [&](const QStringList &files, const QString &folder) {
         if (files.isEmpty())
@@ -146,11 +145,15 @@ void TForm1::dragMoveEvent(QDragMoveEvent *event) {
 void TForm1::dropEvent(QDropEvent *event) {
     if (!event->mimeData()->hasUrls())
         return;
-    QStringList paths;
-    for (const QUrl &url : event->mimeData()->urls())
-        paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    QStringList paths, others;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+        else
+            others << QStringLiteral("%1: not a file of this computer").arg(url.toDisplayString());
+    }
     event->acceptProposedAction();
-    openGivenPaths(paths);
+    runCommand([this, paths, others] { addGivenPaths(paths, others); });
 }
 
 // ---- What the pages say
@@ -189,16 +192,18 @@ void TForm1::setupShortcuts() {
          writeForAllButton,
          onEditor,
          press(writeForAllButton)},
-        {"cancelEditingAction", QKeySequence::Close, {}, cancelEditingButton, onEditor, press(cancelEditingButton)},
+        // Closing the open file without writing it: the desktop's "Close".
+        {"cancelEditingAction", QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence::keyBindings(QKeySequence::Close),
+         cancelEditingButton, onEditor, press(cancelEditingButton)},
         {"nextFileAction",
          QKeySequence(Qt::CTRL | Qt::Key_PageDown),
-         {QKeySequence::NextChild},
+         {},
          nullptr,
          onEditor,
          [this] { openNeighbour(+1); }},
         {"previousFileAction",
          QKeySequence(Qt::CTRL | Qt::Key_PageUp),
-         {QKeySequence::PreviousChild},
+         {},
          nullptr,
          onEditor,
          [this] { openNeighbour(-1); }},
@@ -216,13 +221,16 @@ void TForm1::setupShortcuts() {
          onMp3Side,
          press(ToolButton11)},
         {"killTagAction", QKeySequence(Qt::CTRL | Qt::Key_K), {}, ToolButton10, onMp3Side, press(ToolButton10)},
-        {"quitAction", QKeySequence::Quit, {}, nullptr, [] { return true; }, [this] { close(); }},
+        {"quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence::keyBindings(QKeySequence::Quit), nullptr,
+         [] { return true; }, [this] { close(); }},
     };
     for (const Binding &b : bindings) {
         auto *action = new QAction(this);
         action->setObjectName(QString::fromLatin1(b.name));
         QList<QKeySequence> keys{b.key};
-        keys << b.more;
+        for (const QKeySequence &k : b.more)
+            if (!keys.contains(k))
+                keys << k;
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         // A key for a command of another page does nothing.

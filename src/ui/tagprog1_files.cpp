@@ -349,6 +349,11 @@ void TForm1::FormShow() {
     const QString openPictureDir = fromNative(ini.readString(pathSection, "OpenPictureDir", toNative(homeFolder())));
     const QString openTextDir = fromNative(ini.readString(pathSection, "OpenTextDir", toNative(homeFolder())));
     exportFolder = imageSaveDir;
+    // The browser comes back to the folder it showed at the end of the last run.
+    const QString lastFolder = fromNative(ini.readString(pathSection, "LastFolder", {}));
+    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir())
+        showFolder(lastFolder);
+    startFolder_ = fileListFolder();
     if (Form3 != nullptr)
         Form3->setPictureFolder(openPictureDir);
     if (Form2 != nullptr)
@@ -388,6 +393,8 @@ void TForm1::FormDestroy() {
             ini.writeString(pathSection, "OpenPictureDir", toNative(extractdialogpath(Form3->lastOpenedPicture())));
         if (Form2 != nullptr && !Form2->lastImportedFile().isEmpty())
             ini.writeString(pathSection, "OpenTextDir", toNative(extractdialogpath(Form2->lastImportedFile())));
+        if (!fileListFolder().isEmpty() && fileListFolder() != startFolder_)
+            ini.writeString(pathSection, "LastFolder", toNative(fileListFolder()));
 
         const int rows = templateList->topLevelItemCount();
         ini.writeInteger(templateSection, "NumberOfItems", rows);

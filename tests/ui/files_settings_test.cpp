@@ -249,6 +249,33 @@ private:
     bool had_;
 };
 
+TEST_F(SettingsTest, TheBrowserComesBackToTheLastFolderAndShowsIt) {
+    // Enough sibling folders that the last one lies below the tree's first screen.
+    for (int i = 0; i < 80; ++i)
+        QDir().mkpath(music(QStringLiteral("shelf/f%1").arg(i, 2, 10, QLatin1Char('0'))));
+    const QString last = music(QStringLiteral("shelf/f79"));
+    makeFiles({QStringLiteral("x.mp3")}, last);
+
+    restart([&] { QFile::remove(ini()); });
+    form->showFolder(last);
+    restart();
+    EXPECT_EQ(QDir(form->fileListFolder()), QDir(last));
+    EXPECT_EQ(fileListNames(), QStringList{QStringLiteral("x.mp3")});
+    EXPECT_TRUE(bytes(ini()).contains("LastFolder=" + last.toUtf8()));
+    // The tree's selected row is in view once the tree has read its folders.
+    QTreeView *tree = form->folderTree;
+    const auto inView = [tree] {
+        const QModelIndex current = tree->currentIndex();
+        return current.isValid() && tree->viewport()->rect().contains(tree->visualRect(current).center());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(inView, 5000));
+    EXPECT_EQ(QDir(form->folderModel->filePath(tree->currentIndex())), QDir(last));
+
+    // A run that stays in the folder leaves the key; a folder gone since gives the home folder.
+    restart([&] { QDir(last).removeRecursively(); });
+    EXPECT_EQ(QDir(form->fileListFolder()), QDir(QDir::homePath()));
+}
+
 TEST(SettingsPlacesTest, ProgramFolderIsTheExecutablesWhenWritableElseTheUsersFolders) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());

@@ -2,6 +2,7 @@
 
 #include "ui/addeditimage.h"
 #include "ui/addlang.h"
+#include "ui/nativename.h"
 #include "ui/tagprog1.h"
 #include "ui/uiplatform.h"
 
@@ -27,7 +28,10 @@ int main(int argc, char *argv[]) {
     // Files and folders the desktop passes ("Open with", the desktop entry's
     // %F) join the selection list once the window stands. Everything on the
     // command line is a path: the settings file holds every setting.
-    const QStringList given = QCoreApplication::arguments().mid(1);
+    // Qt has taken its own options out of argv; names keep their bytes.
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given << tagvane::fromNativePath(argv[i]);
     if (!given.isEmpty())
         QMetaObject::invokeMethod(
             &form1, [&form1, given] { form1.openGivenPaths(given); }, Qt::QueuedConnection);

@@ -460,6 +460,9 @@ private:
     void addGivenPaths(const QStringList &paths, QStringList problems);
     void showOpenFileName();
     void showBatchResult(const QString &text);
+    // Moves the window so that its frame's corner is at `position`, also when
+    // the window manager frames it only after it is shown.
+    void placeFrameAt(QPoint position);
     // The selection-list row of the file open in the editor, 1-based; 0 for none.
     int openRow_ = 0;
     // The folder the browser showed once the settings were read; "LastFolder"

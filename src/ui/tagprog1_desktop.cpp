@@ -6,10 +6,12 @@
 
 #include "platform/File.h"
 #include "platform/InOutError.h"
+#include "ui/nativename.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
@@ -18,9 +20,11 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
+#include <QWindow>
 
 namespace tagvane {
 
@@ -112,7 +116,7 @@ void TForm1::addGivenPaths(const QStringList &paths, QStringList problems) {
             try {
                 // Opened once, so that a file the program cannot read is named now,
                 // not when it is opened in the editor.
-                File probe(path.toStdString(), File::Mode::Read);
+                File probe(toNativePath(path), File::Mode::Read);
                 add({info.fileName()}, info.absolutePath());
             } catch (const InOutError &e) {
                 problems << QStringLiteral("%1: cannot be read (%2)").arg(path, QString::fromLocal8Bit(e.what()));
@@ -167,6 +171,29 @@ void TForm1::showOpenFileName() {
 
 void TForm1::showBatchResult(const QString &text) {
     browserResultLabel->setText(text);
+}
+
+// ---- The window's place
+
+void TForm1::placeFrameAt(QPoint position) {
+    move(position);
+    // Shown before the window manager has framed it, the window is placed by
+    // its inner corner and the frame lands up and left of the position. Once
+    // the frame is known the window is moved again; a window without a frame
+    // (no window manager, offscreen) is where it should be already.
+    auto *timer = new QTimer(this);
+    timer->setInterval(20);
+    QElapsedTimer age;
+    age.start();
+    connect(timer, &QTimer::timeout, this, [this, timer, age, position] {
+        const QWindow *window = windowHandle();
+        const bool framed = window != nullptr && !window->frameMargins().isNull();
+        if (framed && pos() != position)
+            move(position);
+        if (framed || age.elapsed() > 3000)
+            timer->deleteLater();
+    });
+    timer->start();
 }
 
 // ---- Keyboard

@@ -342,7 +342,7 @@ void TForm1::FormShow() {
     for (const QScreen *s : QGuiApplication::screens())
         screens << s->availableGeometry();
     const QSize outer = frameGeometry().size().isValid() ? frameGeometry().size() : size();
-    move(placeOnScreens(stored, outer, screens));
+    placeFrameAt(placeOnScreens(stored, outer, screens));
 
     const QString exportDefault = makerealpath(makerealpath(programFolder_) + QStringLiteral("Export Images"));
     const QString imageSaveDir = fromNative(ini.readString(pathSection, "ImageSaveDir", toNative(exportDefault)));

@@ -190,7 +190,7 @@ void TForm1::placeFrameAt(QPoint position) {
         const bool framed = window != nullptr && !window->frameMargins().isNull();
         if (framed && pos() != position)
             move(position);
-        if (framed || age.elapsed() > 3000)
+        if (framed || age.elapsed() > 10000)
             timer->deleteLater();
     });
     timer->start();

@@ -30,9 +30,18 @@ export QT_QPA_PLATFORM=xcb HOME=$work XDG_RUNTIME_DIR=$work
 position() { sed -n 's/^Left=//p; s/^Top=//p' "$work/tagvane.ini" | paste -sd, -; }
 for run in 1 2 3; do
   "$work/tagvane" >/dev/null 2>&1 & app=$!
-  win=$(xdotool search --sync --onlyvisible --name 'Tagvane v1.2' | head -1)
-  sleep 1 # the window manager has framed and placed it
-  xdotool windowactivate --sync "$win" key --clearmodifiers ctrl+q
+  # A search can trip over a window that goes away meanwhile; it is tried again.
+  win=
+  for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --name 'Tagvane v1.2' 2>/dev/null | head -1) && [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || { echo "run $run: no window"; exit 1; }
+  sleep 2 # the window manager has framed and placed it
+  for _ in $(seq 20); do
+    xdotool windowactivate --sync "$win" key --clearmodifiers ctrl+q 2>/dev/null && break
+    sleep 0.2
+  done
   for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
   if kill -0 $app 2>/dev/null; then kill $app; echo "run $run: the program did not end on Ctrl+Q"; exit 1; fi
   echo "run $run: Left,Top = $(position)"

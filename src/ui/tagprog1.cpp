@@ -288,6 +288,7 @@ void TForm1::leftTabChanged(LeftTab tab) {
         setLeftTab(Mp3FileTab);
         throw;
     }
+    showOpenFileName();
     showPage(EditorPage);
     imageBox->setViewVisible(false);
     editorProgress->setValue(0);

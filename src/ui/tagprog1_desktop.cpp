@@ -61,9 +61,7 @@ void TForm1::setupDesktop() {
 
     openFileLabel = new QLabel(editorPage);
     openFileLabel->setObjectName(QStringLiteral("openFileLabel"));
-    openFileLabel->setGeometry(0, 450, 340, 14);
-    // The kept-frames note shares the line below the progress bar.
-    keptFramesLabel->setGeometry(348, 450, 237, 14);
+    openFileLabel->setGeometry(0, 450, 585, 14);
 
     browserResultLabel = new QLabel(fileBrowserPage);
     browserResultLabel->setObjectName(QStringLiteral("browserResultLabel"));
@@ -163,9 +161,17 @@ void TForm1::dropEvent(QDropEvent *event) {
 // ---- What the pages say
 
 void TForm1::showOpenFileName() {
-    const QFileInfo file(currentFile_);
-    const QString text = QStringLiteral("Open file: ") + file.fileName();
-    openFileLabel->setText(openFileLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, openFileLabel->width()));
+    // The line below the progress bar holds the name and, when there is one,
+    // the note on kept and dropped frames to its right.
+    const QString text = QStringLiteral("Open file: ") + QFileInfo(currentFile_).fileName();
+    const int gap = 8;
+    int width = 585;
+    if (!keptFramesLabel->isHidden()) {
+        width = std::min(openFileLabel->fontMetrics().horizontalAdvance(text) + 2, 240);
+        keptFramesLabel->setGeometry(width + gap, 450, 585 - width - gap, 14);
+    }
+    openFileLabel->setGeometry(0, 450, width, 14);
+    openFileLabel->setText(openFileLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, width));
     openFileLabel->setToolTip(currentFile_);
 }
 

@@ -237,7 +237,6 @@ void TForm1::Readtags() {
         return;
     currentFile_ = selectionFullPath(row);
     openRow_ = row;
-    showOpenFileName();
     // A named pipe or a device would block the read: refused before it.
     requireRegularFile(toNativePath(currentFile_));
     tag24->FileName = toNativePath(currentFile_);

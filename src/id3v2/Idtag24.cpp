@@ -87,9 +87,7 @@ void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
     // has no tag; it can still be given one.
     uint8_t header[10] = {};
     const bool headerRead = file.readSome(header, sizeof header) == sizeof header;
-    const FileStatus status = fileStatus(FileName);
-    lastRead_ = ReadState{FileName, status.device, status.inode, status.size, status.modifiedNs, {}};
-    std::copy(header, header + sizeof header, lastRead_.header.begin());
+    remember(header);
     oldTagSize_ = 0;
     if (!HeaderOnly || FileName != keptFrom_)
         ClearKeptFrames(); // nothing is carried into another file
@@ -124,6 +122,20 @@ void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
     file.close();
 }
 
+void ID3v24::remember(const uint8_t *header) {
+    const FileStatus status = fileStatus(FileName);
+    lastRead_ = ReadState{FileName, status.device, status.inode, status.size, status.modifiedNs, {}};
+    std::copy(header, header + lastRead_.header.size(), lastRead_.header.begin());
+}
+
+void ID3v24::rememberFile() {
+    uint8_t header[10] = {};
+    File file(FileName, File::Mode::Read);
+    file.readSome(header, sizeof header);
+    file.close();
+    remember(header);
+}
+
 void ID3v24::checkUnchanged() const {
     if (lastRead_.file != FileName)
         return; // nothing read of this file, so nothing to compare (a caller that skipped the read)
@@ -151,7 +163,10 @@ void ID3v24::WriteTag() {
     store.TermsList = TermsList;
     store.PictureList = PictureList;
     store.Kept = FileName == keptFrom_ ? readStore_->Kept : std::vector<KeptFrame>();
-    writeTag24(store, Id3v2present, oldTagSize_, FileName);
+    // A tag written in place keeps its size, so the file stays one a next
+    // write fits; a grown one must be read again first.
+    if (writeTag24(store, Id3v2present, oldTagSize_, FileName))
+        rememberFile();
 }
 
 int ID3v24::KeptFrameCount() const {
@@ -171,6 +186,7 @@ void ID3v24::ClearKeptFrames() {
 void ID3v24::KillTag() {
     checkUnchanged();
     killTag24(Id3v2present, oldTagSize_, FileName);
+    rememberFile();
 }
 
 void ID3v24::ClearTag() {

@@ -165,6 +165,8 @@ private:
         std::array<uint8_t, 10> header{};
     };
     void checkUnchanged() const;
+    void remember(const uint8_t *header);
+    void rememberFile();
 
     ReadState lastRead_;
     uint32_t oldTagSize_ = 0;

@@ -22,7 +22,8 @@ uint64_t grownTagArea(uint64_t needed);
 
 // Writes `store` as a version 2.4 tag into `fileName`, in place when the old
 // tag (of `oldTagSize`, when `tagPresent`) has room, else through a new file.
-void writeTag24(const FrameStore &store, bool tagPresent, uint32_t oldTagSize, const std::string &fileName);
+// Returns whether it wrote in place, the tag keeping its size.
+bool writeTag24(const FrameStore &store, bool tagPresent, uint32_t oldTagSize, const std::string &fileName);
 
 // Replaces the tag with a header and `oldTagSize` zero bytes; without a tag
 // the file is left alone.

@@ -312,7 +312,7 @@ uint64_t ComputeNeededSize(const FrameStore &store) {
     return count.total;
 }
 
-void writeTag24(const FrameStore &store, bool tagPresent, uint32_t oldTagSize, const std::string &fileName) {
+bool writeTag24(const FrameStore &store, bool tagPresent, uint32_t oldTagSize, const std::string &fileName) {
     const std::vector<uint64_t> sizes = pictureSizes(store);
     CountingSink count;
     emitFrames(store, sizes, count);
@@ -321,11 +321,12 @@ void writeTag24(const FrameStore &store, bool tagPresent, uint32_t oldTagSize, c
         if (needed >= MaxTagSize)
             refuseSize(fileName);
         writeGrowing(fileName, tagPresent, oldTagSize, store, sizes, needed);
-    } else {
-        if (oldTagSize >= MaxTagSize)
-            refuseSize(fileName);
-        writeInPlace(fileName, oldTagSize, &store, sizes, needed);
+        return false;
     }
+    if (oldTagSize >= MaxTagSize)
+        refuseSize(fileName);
+    writeInPlace(fileName, oldTagSize, &store, sizes, needed);
+    return true;
 }
 
 void killTag24(bool tagPresent, uint32_t oldTagSize, const std::string &fileName) {

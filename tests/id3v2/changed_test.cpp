@@ -73,3 +73,21 @@ TEST(ChangedFile, WritesAreRefused) {
         }
     }
 }
+
+TEST(ChangedFile, OurOwnWriteInPlaceIsNoOtherProgram) {
+    TempFolder dir;
+    ID3v24 t;
+    t.FileName = dir / "song.mp3";
+    writeFile(t.FileName, tag(4, frame24("TIT2", NUL + "t"), 500) + audio(1000));
+    t.ReadTag(dir.pictures(), false);
+    t.Title = "first";
+    t.WriteTag();
+    t.Title = "second";
+    t.WriteTag(); // in place again: the tag kept its size
+    t.KillTag();
+    ID3v24 back;
+    back.FileName = t.FileName;
+    back.ReadTag(dir.pictures(), false);
+    EXPECT_EQ(back.Title, "");
+    EXPECT_EQ(back.OldTagSize(), 512u);
+}

@@ -26,6 +26,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <memory>
+
 namespace tagvane {
 
 namespace {
@@ -191,12 +193,19 @@ void TForm1::placeFrameAt(QPoint position) {
     timer->setInterval(20);
     QElapsedTimer age;
     age.start();
-    connect(timer, &QTimer::timeout, this, [this, timer, age, position] {
+    // Framing can come in steps on a busy desktop: the place is checked until
+    // it has held for half a second.
+    auto held = std::make_shared<QElapsedTimer>();
+    connect(timer, &QTimer::timeout, this, [this, timer, age, held, position] {
         const QWindow *window = windowHandle();
         const bool framed = window != nullptr && !window->frameMargins().isNull();
-        if (framed && pos() != position)
+        if (framed && pos() != position) {
             move(position);
-        if (framed || age.elapsed() > 10000)
+            held->invalidate();
+        } else if (framed && !held->isValid()) {
+            held->start();
+        }
+        if ((held->isValid() && held->elapsed() > 500) || age.elapsed() > 10000)
             timer->deleteLater();
     });
     timer->start();

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
+#include "support/filesizelimit.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -456,20 +454,16 @@ TEST(Id3v1Errors, AnAppendCutShortIsTakenBack) {
     Id3v1 tag;
     tag.FileName = p.string();
     tag.Title = "T";
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 310;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     bool failed = false;
-    try {
-        tag.WriteTag();
-    } catch (const InOutError &) {
-        failed = true;
+    {
+        tagtest::FileSizeLimit limit(310);
+        ASSERT_TRUE(limit.active());
+        try {
+            tag.WriteTag();
+        } catch (const InOutError &) {
+            failed = true;
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_TRUE(failed);
     EXPECT_EQ(readAll(p), audio(300));
 }

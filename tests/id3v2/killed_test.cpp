@@ -70,19 +70,20 @@ TEST(KilledWrite, LeavesTheOldFileOrTheNewOne) {
     for (const auto &c : cases) {
         TempFolder dir;
         const std::string path = dir / "song.mp3";
-        // What the finished write gives, to compare with.
-        writeFile(path, c.original);
-        std::string finished;
-        {
+        // Reads the original file and makes the case's change; `write` then
+        // writes it, whole or killed on the way.
+        const auto prepareAndRun = [&](const std::function<void(const std::function<void()> &)> &write) {
+            writeFile(path, c.original);
             ID3v24 t;
             Id3v1 v1;
             t.FileName = v1.FileName = path;
             t.ReadTag(dir.pictures(), false);
             v1.ReadTag();
             c.change(t, v1);
-            c.id3v1 ? v1.WriteTag() : t.WriteTag();
-            finished = readFile(path);
-        }
+            write([&] { c.id3v1 ? v1.WriteTag() : t.WriteTag(); });
+        };
+        prepareAndRun([](const std::function<void()> &write) { write(); });
+        const std::string finished = readFile(path);
         ASSERT_NE(finished, c.original) << c.what;
         int kills = 0;
         // The grown file is built without a name; it gets one only for the
@@ -91,14 +92,8 @@ TEST(KilledWrite, LeavesTheOldFileOrTheNewOne) {
         // come); a kill at any other point leaves nothing.
         int leftovers = 0;
         for (long n = 1;; ++n) {
-            writeFile(path, c.original);
-            ID3v24 t;
-            Id3v1 v1;
-            t.FileName = v1.FileName = path;
-            t.ReadTag(dir.pictures(), false);
-            v1.ReadTag();
-            c.change(t, v1);
-            const bool killed = runKilledAt(n, [&] { c.id3v1 ? v1.WriteTag() : t.WriteTag(); });
+            bool killed = false;
+            prepareAndRun([&](const std::function<void()> &write) { killed = runKilledAt(n, write); });
             const std::string now = readFile(path);
             EXPECT_TRUE(now == c.original || now == finished) << c.what << ": killed before operation " << n;
             auto names = namesIn(dir.path);

@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
+#include "support/filesizelimit.h"
 #include <filesystem>
 
 #include <functional>
@@ -388,20 +386,16 @@ TEST(PictureFiles, AFullDiskLeavesNoHalfPicture) {
     writeFile(path, tag(4, frame24("APIC", NUL + "image/png" + NUL + "\x03" + NUL + audio(5000))) + audio(100));
     ID3v24 t;
     t.FileName = path;
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     bool failed = false;
-    try {
-        t.ReadTag(dir.pictures(), false);
-    } catch (const tagvane::InOutError &) {
-        failed = true;
+    {
+        FileSizeLimit limit(1000); // the picture file stops at 1,000 of its 5,000 bytes
+        ASSERT_TRUE(limit.active());
+        try {
+            t.ReadTag(dir.pictures(), false);
+        } catch (const tagvane::InOutError &) {
+            failed = true;
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_TRUE(failed);
     ASSERT_TRUE(fs::exists(dir.pictures()));
     EXPECT_TRUE(fs::is_empty(dir.pictures()));

@@ -1,6 +1,7 @@
 // Feeds arbitrary file contents to Id3v1::ReadTag. Whatever a block holds
 // must read without a crash, and what was read must survive a write and a
 // second read unchanged.
+#include "fuzzfiles.h"
 #include "id3v1/Id3.h"
 #include "platform/InOutError.h"
 
@@ -13,25 +14,11 @@
 
 namespace {
 
-const std::string &scratchFile() {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/tagvane-fuzz-id3v1-XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        return std::string(pattern);
-    }();
-    return path;
-}
+using fuzzfiles::writeFile;
 
-void writeFile(const std::string &path, const uint8_t *data, size_t size) {
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size)
-        std::abort();
-    std::fclose(f);
+const std::string &scratchFile() {
+    static const std::string path = fuzzfiles::makeScratchFile("id3v1");
+    return path;
 }
 
 void check(bool condition, const char *what) {

@@ -1,6 +1,7 @@
 // Feeds arbitrary file contents to the ID3v2 readers. Whatever the bytes hold
 // must read without a crash; the model read must survive a write into the same
 // file and a second read unchanged.
+#include "fuzzfiles.h"
 #include "id3v2/Idtag24.h"
 #include "id3v2/framemap.h"
 #include "platform/InOutError.h"
@@ -16,35 +17,12 @@ using tagvane::stringarray;
 
 namespace {
 
+using fuzzfiles::readFile;
+using fuzzfiles::writeFile;
+
 const std::string &scratchFolder() {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/tagvane-fuzz-id3v2-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            std::abort();
-        return std::string(pattern) + "/";
-    }();
+    static const std::string path = fuzzfiles::makeScratchFolder("id3v2");
     return path;
-}
-
-void writeFile(const std::string &path, const uint8_t *data, size_t size) {
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size)
-        std::abort();
-    std::fclose(f);
-}
-
-std::string readAll(const std::string &path) {
-    std::string bytes;
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        std::abort();
-    char block[65536];
-    for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
-        bytes.append(block, n);
-    std::fclose(f);
-    return bytes;
 }
 
 void check(bool condition, const std::string &what) {
@@ -116,13 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Once written as 2.4, the tag is settled: writing it again changes nothing,
     // not even a byte.
     second.WriteTag();
-    const std::string settled = readAll(path);
+    const std::string settled = readFile(path);
     ID3v24 third;
     third.FileName = path;
     third.ReadTag(pictures + "third/", false);
     sameModel(second, third, false);
     check(third.KeptFrameCount() == second.KeptFrameCount(), "the kept frames, written twice");
     third.WriteTag();
-    check(readAll(path) == settled, "the bytes of a tag written twice");
+    check(readFile(path) == settled, "the bytes of a tag written twice");
     return 0;
 }

@@ -3,6 +3,7 @@
 // saved untouched it must come back byte for byte, and what the program
 // writes at the end of a run must read back as written while every other key
 // keeps its value.
+#include "fuzzfiles.h"
 #include "platform/InOutError.h"
 #include "platform/inifile.h"
 
@@ -16,38 +17,12 @@
 
 namespace {
 
+using fuzzfiles::readFile;
+using fuzzfiles::writeFile;
+
 const std::string &scratchFile() {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/tagvane-fuzz-settings-XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        return std::string(pattern);
-    }();
+    static const std::string path = fuzzfiles::makeScratchFile("settings");
     return path;
-}
-
-void writeFile(const std::string &path, const uint8_t *data, size_t size) {
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size)
-        std::abort();
-    std::fclose(f);
-}
-
-std::string readFile(const std::string &path) {
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        std::abort();
-    std::string out;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        out.append(buffer, n);
-    std::fclose(f);
-    return out;
 }
 
 void check(bool condition, const char *what) {

@@ -87,7 +87,7 @@ void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
     // has no tag; it can still be given one.
     uint8_t header[10] = {};
     const bool headerRead = file.readSome(header, sizeof header) == sizeof header;
-    remember(header);
+    lastRead_ = stateOf(FileName, file, header);
     oldTagSize_ = 0;
     if (!HeaderOnly || FileName != keptFrom_)
         ClearKeptFrames(); // nothing is carried into another file
@@ -102,7 +102,7 @@ void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
         const bool readFrames = version != nullptr && !HeaderOnly;
         if (readFrames)
             readStore_->clear();
-        oldTagSize_ = readTag(file, header, pictureFolder_, readFrames ? readStore_.get() : nullptr).oldSize;
+        oldTagSize_ = readTag(file, header, pictureFolder_, readFrames ? readStore_.get() : nullptr);
         if (version != nullptr)
             Version = version->name;
         if (readFrames) {
@@ -122,32 +122,26 @@ void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
     file.close();
 }
 
-void ID3v24::remember(const uint8_t *header) {
-    const FileStatus status = fileStatus(FileName);
-    lastRead_ = ReadState{FileName, status.device, status.inode, status.size, status.modifiedNs, {}};
-    std::copy(header, header + lastRead_.header.size(), lastRead_.header.begin());
+ID3v24::ReadState ID3v24::stateOf(const std::string &name, const File &file, const uint8_t *header) {
+    const FileStatus status = file.status();
+    ReadState state{name, status.device, status.inode, status.size, status.modifiedNs, {}};
+    std::copy(header, header + state.header.size(), state.header.begin());
+    return state;
 }
 
-void ID3v24::rememberFile() {
+ID3v24::ReadState ID3v24::currentState() const {
     uint8_t header[10] = {};
     File file(FileName, File::Mode::Read);
     file.readSome(header, sizeof header);
+    ReadState state = stateOf(FileName, file, header);
     file.close();
-    remember(header);
+    return state;
 }
 
 void ID3v24::checkUnchanged() const {
     if (lastRead_.file != FileName)
         return; // nothing read of this file, so nothing to compare (a caller that skipped the read)
-    const FileStatus now = fileStatus(FileName);
-    std::array<uint8_t, 10> header{};
-    {
-        File file(FileName, File::Mode::Read);
-        file.readSome(header.data(), header.size());
-        file.close();
-    }
-    if (now.device != lastRead_.device || now.inode != lastRead_.inode || now.size != lastRead_.size ||
-        now.modifiedNs != lastRead_.modifiedNs || header != lastRead_.header)
+    if (currentState() != lastRead_)
         throw InOutError("\"" + FileName + "\" was changed by another program; open it again");
 }
 
@@ -166,7 +160,7 @@ void ID3v24::WriteTag() {
     // A tag written in place keeps its size, so the file stays one a next
     // write fits; a grown one must be read again first.
     if (writeTag24(store, Id3v2present, oldTagSize_, FileName))
-        rememberFile();
+        lastRead_ = currentState();
 }
 
 int ID3v24::KeptFrameCount() const {
@@ -186,7 +180,7 @@ void ID3v24::ClearKeptFrames() {
 void ID3v24::KillTag() {
     checkUnchanged();
     killTag24(Id3v2present, oldTagSize_, FileName);
-    rememberFile();
+    lastRead_ = currentState();
 }
 
 void ID3v24::ClearTag() {

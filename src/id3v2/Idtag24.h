@@ -55,6 +55,7 @@ std::string PictureTypeName(uint8_t code);
 uint8_t PictureTypeCode(const std::string &name);
 
 class FrameStore;
+class File;
 
 // The ID3v2 tag of one MP3 file, whatever version the file holds: read from
 // 2.2, 2.3 or 2.4, written back as 2.4. Callers set FileName, call ReadTag,
@@ -163,10 +164,12 @@ private:
         uint64_t device = 0, inode = 0, size = 0;
         int64_t modifiedNs = 0;
         std::array<uint8_t, 10> header{};
+        bool operator==(const ReadState &) const = default;
     };
+    static ReadState stateOf(const std::string &name, const File &file, const uint8_t *header);
+    // Opens the file again and says what it holds now.
+    ReadState currentState() const;
     void checkUnchanged() const;
-    void remember(const uint8_t *header);
-    void rememberFile();
 
     ReadState lastRead_;
     uint32_t oldTagSize_ = 0;

@@ -116,10 +116,6 @@ private:
     uint64_t peekStart_ = 0;
 };
 
-uint64_t plainSize(const uint8_t *b) {
-    return (uint64_t{b[0]} << 24) | (uint64_t{b[1]} << 16) | (uint64_t{b[2]} << 8) | uint64_t{b[3]};
-}
-
 struct FrameHeader {
     std::string id;
     uint64_t size = 0;
@@ -623,10 +619,6 @@ WalkEnd walkFrames(TagInput &input, uint64_t pos, const TagFacts &tag, OnFrame &
     return end;
 }
 
-uint64_t syncsafeSize(const uint8_t *b) {
-    return DecodeSyncsafe(b[0], b[1], b[2], b[3]);
-}
-
 } // namespace
 
 const VersionDescription *versionFor(const uint8_t *header) {
@@ -642,7 +634,7 @@ const VersionDescription *versionFor(const uint8_t *header) {
     }
 }
 
-TagArea readTag(File &file, const uint8_t *header, const std::string &pictureFolder, FrameStore *store) {
+uint32_t readTag(File &file, const uint8_t *header, const std::string &pictureFolder, FrameStore *store) {
     constexpr uint8_t Unsynced = 0x80, Extended = 0x40, Footer = 0x10;
     const uint64_t fileSize = file.size();
     const uint64_t room = fileSize > 10 ? fileSize - 10 : 0;
@@ -651,17 +643,14 @@ TagArea readTag(File &file, const uint8_t *header, const std::string &pictureFol
     TagFacts tag;
     tag.version = versionFor(header);
     const uint64_t area = declared + ((header[3] == 4 && (flags & Footer)) ? 10 : 0);
-    TagArea result;
     if (tag.version == nullptr) {
         // Not read, but replaced whole on a write, unless the header claims
         // more than the file holds: then only the header goes.
-        result.oldSize = static_cast<uint32_t>(area <= room ? area : 0);
-        return result;
+        return static_cast<uint32_t>(area <= room ? area : 0);
     }
     const bool oversize = area > room;
     if (store == nullptr && !oversize) {
-        result.oldSize = static_cast<uint32_t>(area);
-        return result;
+        return static_cast<uint32_t>(area);
     }
 
     const int major = tag.version->major;
@@ -718,15 +707,13 @@ TagArea readTag(File &file, const uint8_t *header, const std::string &pictureFol
     }
 
     if (!oversize) {
-        result.oldSize = static_cast<uint32_t>(area);
-        return result;
+        return static_cast<uint32_t>(area);
     }
     // The header claims more than the file holds: the tag ends where its
     // frames and their zero padding end, or at the end of the file, where
     // its last frame is cut off.
     if (end.cutOff) {
-        result.oldSize = static_cast<uint32_t>(fileSize - 10);
-        return result;
+        return static_cast<uint32_t>(fileSize - 10);
     }
     uint64_t at =
         wholeUnsynced ? 10 + unsyncedLength(raw.data(), raw.size(), static_cast<size_t>(end.offset - 10)) : end.offset;
@@ -743,8 +730,7 @@ TagArea readTag(File &file, const uint8_t *header, const std::string &pictureFol
         if (nonZero != block.begin() + static_cast<long>(n))
             break;
     }
-    result.oldSize = static_cast<uint32_t>(std::min(at, fileSize) - 10);
-    return result;
+    return static_cast<uint32_t>(std::min(at, fileSize) - 10);
 }
 
 std::string pictureFileName(int position, const std::string &mime) {

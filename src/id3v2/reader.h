@@ -22,6 +22,15 @@ struct DateParts {
     DateValue year, dayMonth, time;
 };
 
+// Frame sizes as the versions store them: a plain 32-bit number (2.3, and
+// some 2.4 writers), or a syncsafe one (2.4).
+inline uint64_t plainSize(const uint8_t *b) {
+    return (uint64_t{b[0]} << 24) | (uint64_t{b[1]} << 16) | (uint64_t{b[2]} << 8) | uint64_t{b[3]};
+}
+inline uint64_t syncsafeSize(const uint8_t *b) {
+    return DecodeSyncsafe(b[0], b[1], b[2], b[3]);
+}
+
 // What becomes of a frame the model does not take, once brought to 2.4.
 enum class KeptVerdict { Keep, Drop, Absorbed };
 
@@ -48,15 +57,11 @@ extern const VersionDescription Version22;
 // not read (another major version, or a version 2.2 tag with flags).
 const VersionDescription *versionFor(const uint8_t *header);
 
-// How many bytes after the 10-byte header a write replaces: the whole old tag,
-// its footer included, but never past the end of the file.
-struct TagArea {
-    uint32_t oldSize = 0;
-};
-
 // Reads the tag whose header is `header` (10 bytes). With a store, fills it and
 // writes the pictures into files in `pictureFolder`; without one, only measures.
-TagArea readTag(File &file, const uint8_t *header, const std::string &pictureFolder, FrameStore *store);
+// Returns how many bytes after the header a write replaces: the whole old tag,
+// its footer included, but never past the end of the file.
+uint32_t readTag(File &file, const uint8_t *header, const std::string &pictureFolder, FrameStore *store);
 
 // The name of the n-th picture's file, built from its MIME text (which ends in NUL).
 std::string pictureFileName(int position, const std::string &mime);

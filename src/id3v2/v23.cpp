@@ -10,10 +10,6 @@ namespace tagvane {
 
 namespace {
 
-uint64_t plainSize(const uint8_t *b) {
-    return (uint64_t{b[0]} << 24) | (uint64_t{b[1]} << 16) | (uint64_t{b[2]} << 8) | uint64_t{b[3]};
-}
-
 KeptVerdict convert(KeptFrame &f, DateParts &date);
 
 // CHAP and CTOC hold frames of their own, which need version 2.4 headers too.

@@ -5,12 +5,6 @@
 
 namespace tagvane {
 
-namespace {
-uint64_t syncsafeSize(const uint8_t *b) {
-    return DecodeSyncsafe(b[0], b[1], b[2], b[3]);
-}
-} // namespace
-
 const VersionDescription Version24 = {"2.4", 4, 10, 4, syncsafeSize, &FrameMapRow::v24, 0xC0, true, 0x40, nullptr};
 
 } // namespace tagvane

@@ -12,14 +12,6 @@ inline constexpr uint64_t MaxTagSize = uint64_t{1} << 28;
 // In-place tag areas below this size are written with one write.
 inline constexpr uint64_t SingleWriteLimit = 16u * 1024 * 1024;
 
-// A tag that must grow gets at least this much zero padding, so that the next
-// small edits fit in place, and its area (header included) is rounded up to a
-// whole number of GrowAlign bytes.
-inline constexpr uint64_t GrowPadding = 4096;
-inline constexpr uint64_t GrowAlign = 4096;
-// The bytes before the audio of a grown tag whose frames need `needed` bytes.
-uint64_t grownTagArea(uint64_t needed);
-
 // Writes `store` as a version 2.4 tag into `fileName`, in place when the old
 // tag (of `oldTagSize`, when `tagPresent`) has room, else through a new file.
 // Returns whether it wrote in place, the tag keeping its size.

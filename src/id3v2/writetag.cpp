@@ -15,6 +15,17 @@ namespace {
 constexpr size_t CopyBlock = 0x80000;
 constexpr size_t ZeroBlock = 1024;
 
+// A tag that must grow gets at least this much zero padding, so that the next
+// small edits fit in place, and its area (header included) is rounded up to a
+// whole number of GrowAlign bytes.
+constexpr uint64_t GrowPadding = 4096;
+constexpr uint64_t GrowAlign = 4096;
+
+// The bytes before the audio of a grown tag whose frames need `needed` bytes.
+uint64_t grownTagArea(uint64_t needed) {
+    return (needed + 10 + GrowPadding + GrowAlign - 1) / GrowAlign * GrowAlign;
+}
+
 // Where the frames go: counted, collected in memory, or written to a file.
 class Sink {
 public:
@@ -301,10 +312,6 @@ void writeGrowing(const std::string &fileName, bool tagPresent, uint32_t oldTagS
 }
 
 } // namespace
-
-uint64_t grownTagArea(uint64_t needed) {
-    return (needed + 10 + GrowPadding + GrowAlign - 1) / GrowAlign * GrowAlign;
-}
 
 uint64_t ComputeNeededSize(const FrameStore &store) {
     CountingSink count;

@@ -405,11 +405,8 @@ bool folderExists(const std::string &path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-FileStatus fileStatus(const std::string &path) {
-    checkFault("get the status of", path);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        throw InOutError::fromErrno("get the status of", path, errno);
+namespace {
+FileStatus statusOf(const struct stat &st) {
     FileStatus s;
     s.mode = static_cast<unsigned>(st.st_mode & 07777);
     s.uid = static_cast<unsigned>(st.st_uid);
@@ -419,6 +416,23 @@ FileStatus fileStatus(const std::string &path) {
     s.inode = static_cast<uint64_t>(st.st_ino);
     s.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return s;
+}
+} // namespace
+
+FileStatus fileStatus(const std::string &path) {
+    checkFault("get the status of", path);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        throw InOutError::fromErrno("get the status of", path, errno);
+    return statusOf(st);
+}
+
+FileStatus File::status() const {
+    checkFault("get the status of", path_);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        throw InOutError::fromErrno("get the status of", path_, errno);
+    return statusOf(st);
 }
 
 std::string realPath(const std::string &path) {

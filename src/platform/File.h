@@ -9,6 +9,8 @@
 
 namespace tagvane {
 
+struct FileStatus;
+
 // A file handle that closes itself, even when an exception leaves the scope.
 // Every failing operation throws InOutError. Only regular files open: a named
 // pipe, a device, a socket or a folder is refused without blocking.
@@ -36,6 +38,8 @@ public:
     void seek(uint64_t offset);
     uint64_t position() const { return position_; }
     uint64_t size() const;
+    // Status of the open file (the one read or written, whatever its name now leads to).
+    FileStatus status() const;
 
     // Reads up to n bytes at the current position; returns the number read (0 at end of file).
     size_t readSome(void *buffer, size_t n);

@@ -15,6 +15,9 @@ std::string utf8ToCp1252(std::string_view utf8);
 std::u16string cp1252ToUtf16(std::string_view bytes);
 std::string utf16ToCp1252(std::u16string_view utf16);
 
+// Appends one Unicode character to `out` in UTF-8.
+void appendUtf8(std::string &out, char32_t c);
+
 // The Unicode character of one Windows-1252 byte.
 char32_t cp1252ToUnicode(unsigned char byte);
 // The byte of one Unicode character, or '?' when the code page lacks it.

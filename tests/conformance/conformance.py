@@ -111,8 +111,8 @@ def digest(data):
 
 def mutagen_value(frame):
     parts = []
-    for spec in list(frame._framespec) + list(getattr(frame, "_optionalspec", [])):
-        name = spec.name
+    for field in list(frame._framespec) + list(getattr(frame, "_optionalspec", [])):
+        name = field.name
         if name in ("encoding", "sub_frames") or not hasattr(frame, name):
             continue
         value = getattr(frame, name)

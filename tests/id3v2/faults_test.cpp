@@ -22,14 +22,6 @@ using tagvane::ID3v24;
 
 namespace {
 
-std::vector<std::string> namesIn(const fs::path &folder) {
-    std::vector<std::string> names;
-    for (const auto &e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct Scenario {
     const char *what;
     std::string original;

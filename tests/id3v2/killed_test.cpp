@@ -20,14 +20,6 @@ using tagvane::ID3v24;
 
 namespace {
 
-std::vector<std::string> namesIn(const fs::path &folder) {
-    std::vector<std::string> names;
-    for (const auto &e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Runs `write` in a child that dies before its n-th file operation; true when
 // it died there, false when the write ran to its end.
 bool runKilledAt(long n, const std::function<void()> &write) {

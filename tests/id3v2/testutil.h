@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace tagtest {
 
@@ -23,6 +24,15 @@ struct TempFolder {
     // The picture folder, as callers pass it: with its final separator.
     std::string pictures() const { return (path / "pictures").string() + "/"; }
 };
+
+// The names in a folder, sorted.
+inline std::vector<std::string> namesIn(const fs::path &folder) {
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 inline void writeFile(const std::string &path, const std::string &bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

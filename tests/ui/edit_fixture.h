@@ -84,6 +84,17 @@ public:
         ASSERT_EQ(form->pageArea->currentWidget(), form->editorPage);
     }
 
+    // Opens the music folder's file `name` alone in the editor: the list read
+    // again, the selection list emptied, that one file added and opened.
+    void openAlone(const std::string &name) {
+        form->showFolder(musicDir.path());
+        form->rereadFileList();
+        QTest::mouseClick(form->removeAllButton, Qt::LeftButton);
+        addFiles({int(fileListNames().indexOf(QString::fromStdString(name)))});
+        clickRow(form->selectionList, 0);
+        clickTab(form->tabIdTag);
+    }
+
     static QString q(const std::string &bytes) { return QString::fromStdString(cp1252ToUtf8(bytes)); }
 
     std::unique_ptr<TForm2> dialog;

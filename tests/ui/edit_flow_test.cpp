@@ -190,12 +190,7 @@ TEST_F(EditTest, LanguageAndKeyConversions) {
             t.Language = c.language;
             t.InitialKey = c.key;
         });
-        form->showFolder(musicDir.path());
-        form->rereadFileList();
-        QTest::mouseClick(form->removeAllButton, Qt::LeftButton);
-        addFiles({int(fileListNames().indexOf(QString::fromStdString(name)))});
-        clickRow(form->selectionList, 0);
-        clickTab(form->tabIdTag);
+        openAlone(name);
         ASSERT_EQ(form->currentFile(), path);
         EXPECT_EQ(form->ComboBox2->currentText(), c.shownLanguage) << c.language;
         EXPECT_EQ(form->ComboBox3->currentText(), c.shownKey) << c.key;

@@ -135,12 +135,7 @@ TEST_F(KeptFramesTest, FootNamesTheFramesAWriteDrops) {
     for (const Case &c : cases) {
         const std::string name = "d" + std::to_string(i++) + ".mp3";
         writeFile(name.c_str(), tag22(c.frames));
-        form->showFolder(musicDir.path());
-        form->rereadFileList();
-        QTest::mouseClick(form->removeAllButton, Qt::LeftButton);
-        addFiles({int(fileListNames().indexOf(QString::fromStdString(name)))});
-        clickRow(form->selectionList, 0);
-        clickTab(form->tabIdTag);
+        openAlone(name);
         ASSERT_EQ(form->currentFile(), mp3Path(name.c_str()));
         EXPECT_FALSE(label->isHidden());
         EXPECT_EQ(label->text(), c.label);

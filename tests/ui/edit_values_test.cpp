@@ -151,12 +151,7 @@ TEST_F(EditTest, ConvertedValuesLookUpToTheFirstNulAndUnknownOnesShowAsStored) {
             t.InitialKey = c.key;
             t.ContentType = c.genre;
         });
-        form->showFolder(musicDir.path());
-        form->rereadFileList();
-        QTest::mouseClick(form->removeAllButton, Qt::LeftButton);
-        addFiles({int(fileListNames().indexOf(QString::fromStdString(name)))});
-        clickRow(form->selectionList, 0);
-        clickTab(form->tabIdTag);
+        openAlone(name);
         ASSERT_EQ(form->currentFile(), path);
         EXPECT_EQ(form->ComboBox2->currentText(), c.shownLanguage) << name;
         EXPECT_EQ(form->ComboBox3->currentText(), c.shownKey) << name;

@@ -38,19 +38,22 @@ void resetCount() {
     failAt = 0;
     dieAt = 0;
 }
+// Every operation passes here first, so a test can make any one of them fail.
+void check(const char *operation, const std::string &path) {
+    ++count;
+    if (dieAt != 0 && count == dieAt)
+        ::_exit(KilledExitCode); // as a kill would: no unwinding, no cleanup
+    if (failAt != 0 && count == failAt) {
+        failAt = 0;
+        throw InOutError::fromErrno(operation, path, EIO);
+    }
+}
 } // namespace faults
 
 namespace {
 
-// Every operation passes here first, so a test can make any one of them fail.
 void checkFault(const char *operation, const std::string &path) {
-    ++faults::count;
-    if (faults::dieAt != 0 && faults::count == faults::dieAt)
-        ::_exit(faults::KilledExitCode); // as a kill would: no unwinding, no cleanup
-    if (faults::failAt != 0 && faults::count == faults::failAt) {
-        faults::failAt = 0;
-        throw InOutError::fromErrno(operation, path, EIO);
-    }
+    faults::check(operation, path);
 }
 
 const char *kindOf(unsigned mode) {

@@ -133,6 +133,10 @@ void dieAtOperation(long n);
 inline constexpr int KilledExitCode = 86;
 long operationsSoFar();
 void resetCount();
+// Counts one file operation done outside the File class (a rename, a link,
+// a lock) and applies the hook to it; every file operation of ours passes
+// here or through File.
+void check(const char *operation, const std::string &path);
 } // namespace faults
 
 } // namespace tagvane

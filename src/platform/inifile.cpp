@@ -78,6 +78,7 @@ std::string slotName(const std::string &section, const std::string &key) {
 std::string linkTarget(const std::string &path) {
     std::string target = path;
     for (int hops = 0; hops < 40; ++hops) {
+        faults::check("resolve", target);
         struct stat st {};
         if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return target;
@@ -275,6 +276,7 @@ void IniFile::save() {
             text += line;
     }
     const std::string target = linkTarget(path_);
+    faults::check("get the status of", target);
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
     if (replacing && !S_ISREG(old.st_mode))
@@ -292,7 +294,11 @@ void IniFile::save() {
         file.close();
         renameReplace(temporary, target);
     } catch (const InOutError &) {
-        ::unlink(temporary.c_str());
+        try {
+            removeFile(temporary);
+        } catch (const InOutError &) {
+            // The first failure is the one to report.
+        }
         throw;
     }
 }

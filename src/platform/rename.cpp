@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/File.h"
 #include "platform/InOutError.h"
 
 namespace tagvane {
@@ -24,20 +25,28 @@ bool flagRefused(int err) {
 
 // Returns 0 or the errno of the failed call; EEXIST when `to` exists.
 int tryRenameNoReplace(const std::string &from, const std::string &to) {
+    faults::check("rename", from);
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     return errno;
 }
 
 int tryRenameByLink(const std::string &from, const std::string &to) {
+    faults::check("rename", from);
     if (::link(from.c_str(), to.c_str()) != 0)
         return errno;
-    if (::unlink(from.c_str()) != 0) {
-        const int err = errno;
+    int err = 0;
+    try {
+        faults::check("rename", from);
+        if (::unlink(from.c_str()) != 0)
+            err = errno;
+    } catch (const InOutError &) {
         ::unlink(to.c_str()); // take the new name back, so the file keeps one name
-        return err;
+        throw;
     }
-    return 0;
+    if (err != 0)
+        ::unlink(to.c_str());
+    return err;
 }
 
 // One rename that never replaces, with the fallback for file systems that
@@ -54,7 +63,8 @@ std::string_view nameOf(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string folderOf(const std::string &path) {
+// The folder of a path, "." for a bare name.
+std::string folderOrDot(const std::string &path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
@@ -86,7 +96,7 @@ void renameByLink(const std::string &from, const std::string &to) {
 
 void renameViaTemporary(const std::string &from, const std::string &to) {
     static std::atomic<unsigned> counter{0};
-    const std::string folder = folderOf(to);
+    const std::string folder = folderOrDot(to);
     std::string temporary;
     int err = EEXIST;
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
@@ -106,6 +116,7 @@ void renameViaTemporary(const std::string &from, const std::string &to) {
 } // namespace rename_detail
 
 void renameNoReplace(const std::string &from, const std::string &to) {
+    faults::check("rename", from);
     struct stat source {};
     if (::lstat(from.c_str(), &source) != 0)
         fail(from, errno);
@@ -115,8 +126,8 @@ void renameNoReplace(const std::string &from, const std::string &to) {
     if (::lstat(to.c_str(), &target) == 0) {
         struct stat fromFolder {
         }, toFolder{};
-        const bool sameFile = sameEntry(source, target) && ::stat(folderOf(from).c_str(), &fromFolder) == 0 &&
-                              ::stat(folderOf(to).c_str(), &toFolder) == 0 && sameEntry(fromFolder, toFolder) &&
+        const bool sameFile = sameEntry(source, target) && ::stat(folderOrDot(from).c_str(), &fromFolder) == 0 &&
+                              ::stat(folderOrDot(to).c_str(), &toFolder) == 0 && sameEntry(fromFolder, toFolder) &&
                               equalIgnoringCase(nameOf(from), nameOf(to));
         if (!sameFile)
             fail(from, EEXIST);

@@ -1,3 +1,4 @@
+#include "platform/File.h"
 #include "platform/InOutError.h"
 #include "platform/rename.h"
 
@@ -157,4 +158,34 @@ TEST(RenameNoReplace, MovesIntoAnotherFolderOfTheSameFileSystem) {
     renameNoReplace(dir / "a.mp3", dir / "sub/a.mp3");
     EXPECT_EQ(readAll(dir / "sub/a.mp3"), "audio");
     EXPECT_FALSE(fs::exists(dir.path / "a.mp3"));
+}
+
+// Every step of each way passes the fault hook: a fault at any of them throws
+// and leaves the file under exactly one of its two names, whole.
+TEST(RenameNoReplace, AFaultAtAnyStepLeavesOneWholeFile) {
+    for (const auto &[what, rename] : ways) {
+        int faults = 0;
+        for (long n = 1;; ++n) {
+            TempFolder dir;
+            writeAll(dir / "a.mp3", "audio");
+            tagvane::faults::failOperation(n);
+            bool failed = false;
+            try {
+                rename(dir / "a.mp3", dir / "b.mp3");
+            } catch (const InOutError &) {
+                failed = true;
+            }
+            tagvane::faults::failOperation(0);
+            const auto names = dir.names();
+            if (!failed) {
+                EXPECT_EQ(names, (std::set<std::string>{"b.mp3"})) << what;
+                break;
+            }
+            ++faults;
+            ASSERT_EQ(names.size(), 1u) << what << ", fault at operation " << n;
+            EXPECT_EQ(readAll(dir / *names.begin()), "audio") << what << ", fault at operation " << n;
+            ASSERT_LT(n, 20) << what;
+        }
+        EXPECT_GE(faults, 1) << what;
+    }
 }

@@ -112,6 +112,25 @@ std::string utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
+bool fitsCp1252(std::string_view utf8) {
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        const char32_t c = nextUtf8(utf8, pos);
+        if (c == replacement || (unicodeToCp1252(c) == '?' && c != U'?'))
+            return false;
+    }
+    return true;
+}
+
+std::string validUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    size_t pos = 0;
+    while (pos < bytes.size())
+        appendUtf8(out, nextUtf8(bytes, pos));
+    return out;
+}
+
 std::u16string cp1252ToUtf16(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());

@@ -23,4 +23,11 @@ char32_t cp1252ToUnicode(unsigned char byte);
 // The byte of one Unicode character, or '?' when the code page lacks it.
 char unicodeToCp1252(char32_t c);
 
+// Whether every character of a UTF-8 text has a Windows-1252 byte (malformed
+// input does not).
+bool fitsCp1252(std::string_view utf8);
+// The text with each byte of a malformed sequence replaced by U+FFFD, so that
+// it is valid UTF-8 whatever a file held.
+std::string validUtf8(std::string_view bytes);
+
 } // namespace tagvane

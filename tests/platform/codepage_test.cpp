@@ -122,3 +122,44 @@ TEST(CodePage, Utf16OutsideTheCodePage) {
     for (const auto &c : cases)
         EXPECT_EQ(utf16ToCp1252(c.utf16), c.expected) << c.what;
 }
+
+TEST(CodePage, WhetherATextFitsTheCodePage) {
+    struct Case {
+        const char *what;
+        std::string utf8;
+        bool fits;
+    } cases[] = {
+        {"empty", "", true},
+        {"ASCII", "plain text", true},
+        {"Latin-1 letters", "caf\xC3\xA9 \xC3\xBC", true},     // é ü
+        {"the euro sign of 0x80", "\xE2\x82\xAC", true},       // U+20AC
+        {"a question mark of its own", "why?", true},          // not taken for a failed conversion
+        {"Polish l with stroke", "\xC5\x82", false},           // U+0142
+        {"CJK", "\xE6\x97\xA5", false},                        // U+65E5
+        {"astral plane", "\xF0\x9F\x8E\xB5", false},           // U+1F3B5
+        {"C1 control not in the five", "\xC2\x80", false},     // U+0080
+        {"one of the five undefined bytes", "\xC2\x81", true}, // U+0081 keeps its byte
+        {"malformed", "a\xC3", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fitsCp1252(c.utf8), c.fits) << c.what;
+}
+
+TEST(CodePage, MalformedUtf8IsReplacedByteForByte) {
+    const std::string r = "\xEF\xBF\xBD"; // U+FFFD
+    struct Case {
+        const char *what;
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        {"valid text stays", "\xE6\x97\xA5\xE6\x9C\xAC a", "\xE6\x97\xA5\xE6\x9C\xAC a"},
+        {"astral plane stays", "\xF0\x9F\x8E\xB5", "\xF0\x9F\x8E\xB5"},
+        {"zero bytes stay", std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"cut-off sequence at the end", "ab\xC3", "ab" + r},
+        {"Windows-1252 byte", "caf\xE9", "caf" + r},
+        {"overlong slash", "\xC0\xAF", r + r},
+        {"encoded surrogate", "\xED\xA0\x80", r + r + r},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(validUtf8(c.bytes), c.expected) << c.what;
+}

@@ -1,8 +1,8 @@
 #include "ui/addeditimage.h"
 
 #include "id3v2/Idtag24.h"
-#include "platform/codepage.h"
 #include "ui/addlang.h"
+#include "ui/tagtext.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -15,16 +15,6 @@
 namespace tagvane {
 
 namespace {
-
-QString fromTag(const std::string &bytes) {
-    return QString::fromStdU16String(cp1252ToUtf16(bytes));
-}
-std::string toTag(const QString &text) {
-    return utf16ToCp1252(text.toStdU16String());
-}
-std::string untilNul(const std::string &bytes) {
-    return bytes.substr(0, bytes.find('\0'));
-}
 
 // The picture types in type-byte order, "Other" to "Publisher/Studio logotype".
 constexpr int pictureTypeCount = 21;
@@ -130,12 +120,12 @@ void TForm3::setupAdd() {
 }
 
 void TForm3::setupEdit(const Picture &entry) {
-    descriptionEdit_->setText(fromTag(untilNul(entry.description)));
+    descriptionEdit_->setText(textUpToNul(entry.description));
     typeCombo_->setCurrentIndex(
         typeCombo_->findText(fromTag(entry.pictureType), Qt::MatchExactly | Qt::MatchCaseSensitive));
     const QString path = QString::fromUtf8(entry.pictureFile);
     pathEdit_->setText(path);
-    formatLabel_->setText(fromTag(untilNul(entry.mime)));
+    formatLabel_->setText(textUpToNul(entry.mime));
     try {
         // Edit mode shows the picture at its natural size, whatever size rule is chosen.
         imageView_->showFile(path, ImageView::SizeRule::NaturalSize);

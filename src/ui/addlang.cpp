@@ -2,7 +2,7 @@
 
 #include "languages/languages.h"
 #include "platform/File.h"
-#include "platform/codepage.h"
+#include "ui/tagtext.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -53,17 +53,6 @@ const ModeLayout &layoutOf(Mode mode) {
     return modeTable[0];
 }
 
-QString fromTag(const std::string &bytes) {
-    return QString::fromStdU16String(cp1252ToUtf16(bytes));
-}
-std::string toTag(const QString &text) {
-    return utf16ToCp1252(text.toStdU16String());
-}
-
-std::string untilNul(const std::string &bytes) {
-    return bytes.substr(0, bytes.find('\0'));
-}
-
 // Line breaks as the text box holds them: one LF each.
 QString withLf(const QString &text) {
     QString out = text;
@@ -75,7 +64,7 @@ QString withLf(const QString &text) {
 } // namespace
 
 QString tagTextForBox(const std::string &bytes) {
-    return withLf(fromTag(untilNul(bytes)));
+    return withLf(textUpToNul(bytes));
 }
 
 std::string boxTextForTag(const QString &text) {
@@ -182,7 +171,7 @@ void TForm2::setup(Mode mode, const Entry &entry) {
         return;
     }
     if (layout.description)
-        descriptionEdit_->setText(fromTag(untilNul(entry.description)));
+        descriptionEdit_->setText(textUpToNul(entry.description));
     if (layout.language) {
         const std::string name = LanguageCodeToName(entry.language);
         int index = -1;

@@ -2,6 +2,8 @@
 
 #include "platform/codepage.h"
 
+#include <QDir>
+
 namespace tagvane {
 
 namespace {
@@ -96,6 +98,11 @@ QString readableName(const QString &name) {
             out[i] = QChar(static_cast<char16_t>(c - escapeBase));
     }
     return out;
+}
+
+QString makerealpath(const QString &folder) {
+    const QChar separator = QDir::separator();
+    return folder.endsWith(separator) ? folder : folder + separator;
 }
 
 } // namespace tagvane

@@ -17,5 +17,7 @@ QString fromNativePath(std::string_view bytes);
 std::string toNativePath(const QString &path);
 // The name as the user sees it: each kept byte shown as its Latin-1 character.
 QString readableName(const QString &name);
+// A folder path as the selection list stores it: with the separator at its end.
+QString makerealpath(const QString &folder);
 
 } // namespace tagvane

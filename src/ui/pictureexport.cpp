@@ -1,7 +1,7 @@
 #include "ui/pictureexport.h"
 
 #include "platform/File.h"
-#include "platform/codepage.h"
+#include "ui/tagtext.h"
 
 #include <array>
 #include <cstring>
@@ -91,7 +91,7 @@ bool isControl(QChar c) {
 } // namespace
 
 QString pictureExtension(std::string_view mime, const std::string &pictureFile) {
-    mime = mime.substr(0, mime.find('\0'));
+    mime = upToNul(mime);
     if (const size_t slash = mime.find('/'); slash != std::string_view::npos)
         mime = mime.substr(slash + 1);
     const std::string subtype = lower(mime);
@@ -109,8 +109,7 @@ QString pictureExtension(std::string_view mime, const std::string &pictureFile) 
 }
 
 QString exportFileName(std::string_view description, const QString &extension) {
-    description = description.substr(0, description.find('\0'));
-    const QString text = QString::fromStdString(cp1252ToUtf8(description));
+    const QString text = textUpToNul(description);
     QString name;
     name.reserve(text.size());
     for (const QChar c : text) {

@@ -3,6 +3,7 @@
 #include "id3v1/Id3.h"
 #include "id3v2/Idtag24.h"
 #include "platform/InOutError.h"
+#include "ui/nativename.h"
 #include "ui/pictureview.h"
 
 #include <QApplication>
@@ -118,8 +119,8 @@ void ClickablePicture::keyPressEvent(QKeyEvent *event) {
 TForm1::TForm1(const QString &programFolder, UiPlatform &platform, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      current(this), tag24(std::make_unique<ID3v24>()), tag1(std::make_unique<Id3v1>()),
-      programFolder_(programFolder), platform_(platform) {
+      current(this), tag24(std::make_unique<ID3v24>()), tag1(std::make_unique<Id3v1>()), programFolder_(programFolder),
+      platform_(platform) {
     registerTagvaneResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tagvane v1.2 - by the Tagvane team"));
@@ -131,13 +132,11 @@ TForm1::TForm1(const QString &programFolder, UiPlatform &platform, QWidget *pare
     setFont(f);
 
     buildFrame();
-    buildFileBrowserPage();
     buildEditorPage();
     buildSubPages();
     buildRenamerPage();
     buildAboutPage();
     connectNavigation();
-    connectFileBrowser();
 
     // At start: "Mp3 File", the file browser page, the first sub-page.
     setLeftTab(Mp3FileTab);
@@ -237,7 +236,20 @@ void TForm1::buildFrame() {
     pageArea = new QStackedWidget(this);
     pageArea->setObjectName(QStringLiteral("pageArea"));
     pageArea->setGeometry(80, 0, 585, 465);
-    fileBrowserPage = makePage(pageArea, "fileBrowserPage");
+    browser_ = new BrowserPage(*this, pageArea);
+    pageArea->addWidget(browser_);
+    fileBrowserPage = browser_;
+    folderTree = browser_->folderTree;
+    folderModel = browser_->folderModel;
+    fileList = browser_->fileList;
+    fileModel = browser_->fileModel;
+    addToListButton = browser_->addToListButton;
+    removeFromListButton = browser_->removeFromListButton;
+    removeAllButton = browser_->removeAllButton;
+    selectionLabel = browser_->selectionLabel;
+    selectionList = browser_->selectionList;
+    selection = browser_->selection;
+    browserResultLabel = browser_->browserResultLabel;
     editorPage = makePage(pageArea, "editorPage");
     renamerPage = makePage(pageArea, "renamerPage");
     aboutPage = makePage(pageArea, "aboutPage");
@@ -299,7 +311,7 @@ void TForm1::showBrowsingSide() {
     showPage(FileBrowserPage);
     pressButton(ToolButton13);
     rereadFileList();
-    current.set(selectionList, 0);
+    current.set(browser_->selectionList, 0);
 }
 
 void TForm1::showPage(Page page) {
@@ -393,218 +405,50 @@ QString TForm1::pictureFolder() const {
     return makerealpath(makerealpath(programFolder_) + QStringLiteral("Temp"));
 }
 
-// ---- The file browser page
-
-void TForm1::buildFileBrowserPage() {
-    QWidget *page = fileBrowserPage;
-
-    folderModel = new QFileSystemModel(this);
-    folderModel->setObjectName(QStringLiteral("folderModel"));
-    folderModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot | QDir::Hidden);
-    folderModel->setReadOnly(true);
-    folderModel->setRootPath(QDir::rootPath());
-
-    folderTree = new QTreeView(page);
-    folderTree->setObjectName(QStringLiteral("folderTree"));
-    folderTree->setGeometry(0, 0, 281, 228);
-    folderTree->setModel(folderModel);
-    for (int c = 1; c < folderModel->columnCount(); ++c)
-        folderTree->hideColumn(c);
-    folderTree->setHeaderHidden(true);
-    folderTree->setSelectionMode(QAbstractItemView::SingleSelection);
-    folderTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    folderTree->setUniformRowHeights(true);
-    // The chosen folder stays highlighted when the tree loses the focus.
-    QPalette pal = folderTree->palette();
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
-    folderTree->setPalette(pal);
-
-    fileModel = new FileListModel(this);
-    fileModel->setObjectName(QStringLiteral("fileModel"));
-    fileList = new QListView(page);
-    fileList->setObjectName(QStringLiteral("fileList"));
-    fileList->setGeometry(288, 0, 289, 228);
-    fileList->setModel(fileModel);
-    fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    fileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    fileList->setUniformItemSizes(true);
-
-    const auto makeButton = [page](const char *name, const QString &caption, int left, int width) {
-        auto *b = new QPushButton(caption, page);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(left, 236, width, 25);
-        return b;
-    };
-    addToListButton = makeButton("addToListButton", QStringLiteral("Add to list"), 0, 100);
-    removeFromListButton = makeButton("removeFromListButton", QStringLiteral("Remove form list"), 108, 120);
-    removeAllButton = makeButton("removeAllButton", QStringLiteral("Remove all from list"), 236, 140);
-
-    selectionLabel = new QLabel(QStringLiteral("Selection List:"), page);
-    selectionLabel->setObjectName(QStringLiteral("selectionLabel"));
-    selectionLabel->setGeometry(0, 268, 200, 16);
-
-    selection = new SelectionListModel(this);
-    selection->setObjectName(QStringLiteral("selection"));
-    selectionList = new QTreeView(page);
-    selectionList->setObjectName(QStringLiteral("selectionList"));
-    selectionList->setGeometry(0, 286, 577, 176);
-    selectionList->setModel(selection);
-    selectionList->setRootIsDecorated(false);
-    selectionList->setItemsExpandable(false);
-    selectionList->setUniformRowHeights(true);
-    selectionList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    selectionList->setSelectionMode(QAbstractItemView::SingleSelection);
-    selectionList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    selectionList->setAllColumnsShowFocus(true);
-    selectionList->header()->setSectionsClickable(false);
-    selectionList->header()->setSectionsMovable(false);
-    selectionList->header()->setStretchLastSection(false);
-    selectionList->setColumnWidth(0, 30);
-    selectionList->setColumnWidth(1, 320);
-    selectionList->setColumnWidth(2, 200);
-    current.track(selectionList);
-}
-
-void TForm1::connectFileBrowser() {
-    connect(folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &now) {
-        runCommand([this, now] { fileModel->setFolder(now.isValid() ? folderModel->filePath(now) : QString()); });
-    });
-    command(addToListButton, [this] { addSelectedFiles(); });
-    command(removeFromListButton, [this] { removeFromList(); });
-    command(removeAllButton, [this] { removeAllFromList(); });
-
-    // The tree reads folders in the background; once the chosen folder's
-    // parent is read, its row has its final place and is brought into view.
-    // Rows keep arriving and being sorted after that, on a real desktop well
-    // after the window is up, so the tree keeps the chosen folder in view
-    // until the user scrolls it.
-    const auto keepInView = [this] {
-        const QModelIndex now = folderTree->currentIndex();
-        if (followFolder_ && now.isValid())
-            folderTree->scrollTo(now, QAbstractItemView::PositionAtCenter);
-    };
-    connect(folderModel, &QFileSystemModel::directoryLoaded, this, keepInView);
-    connect(folderModel, &QFileSystemModel::layoutChanged, this, keepInView, Qt::QueuedConnection);
-    connect(folderModel, &QFileSystemModel::rowsInserted, this, keepInView, Qt::QueuedConnection);
-    connect(folderTree->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { followFolder_ = false; });
-
-    // Start in the user's home folder.
-    showFolder(QDir::homePath());
-}
-
-void TForm1::showFolder(const QString &folder) {
-    const QModelIndex index = folderModel->index(folder);
-    if (!index.isValid())
-        return;
-    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
-        folderTree->expand(p);
-    folderTree->setCurrentIndex(index);
-    followFolder_ = true;
-    folderTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    // The tree reports a change only for a different index; show the folder in any case.
-    if (fileModel->folder() != folderModel->filePath(index))
-        fileModel->setFolder(folderModel->filePath(index));
-}
-
-QString TForm1::fileListFolder() const {
-    return fileModel->folder();
-}
-
-void TForm1::rereadFileList() {
-    // Re-reading replaces the items; the user's picks in the list are kept by name.
-    QSet<QString> picked;
-    for (const QModelIndex &i : fileList->selectionModel()->selectedRows())
-        picked.insert(fileModel->names().at(i.row()));
-    fileModel->reread();
-    if (picked.isEmpty())
-        return;
-    QItemSelection keep;
-    const QStringList &names = fileModel->names();
-    // One range per run of picked rows: a selection of thousands of single rows is slow.
-    for (int r = 0; r < names.size(); ++r) {
-        if (!picked.contains(names.at(r)))
-            continue;
-        const int first = r;
-        while (r + 1 < names.size() && picked.contains(names.at(r + 1)))
-            ++r;
-        keep.select(fileModel->index(first), fileModel->index(r));
-    }
-    fileList->selectionModel()->select(keep, QItemSelectionModel::Select);
-}
-
-void TForm1::addSelectedFiles() {
-    QModelIndexList picked = fileList->selectionModel()->selectedRows();
-    if (picked.isEmpty())
-        return;
-    // Rows are added in the order the files stand in the list, not the order they were picked.
-    std::sort(picked.begin(), picked.end(),
-              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-    QStringList files;
-    files.reserve(picked.size());
-    for (const QModelIndex &i : picked)
-        files << fileModel->names().at(i.row());
-    selection->append(files, makerealpath(fileModel->folder()));
-}
-
-void TForm1::removeFromList() {
-    if (!selectionHasSelectedRow())
-        return;
-    const int n = currentSelectionRow();
-    if (n == 0)
-        return;
-    removeSelectionRow(n - 1);
-}
-
-void TForm1::removeSelectionRow(int row) {
-    // The view would move its highlight to the next row and so select it; a removed
-    // row leaves no selection and no current item behind.
-    QItemSelectionModel *sel = selectionList->selectionModel();
-    if (sel->isRowSelected(row, QModelIndex()))
-        sel->clear();
-    else if (sel->currentIndex().row() == row)
-        sel->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    selection->removeRowAt(row);
-}
-
-void TForm1::removeAllFromList() {
-    selection->clear();
-    current.clear();
-}
+// ---- The selection list and the folder, as the browser page holds them
 
 int TForm1::selectionCount() const {
-    return selection->count();
+    return browser_->selectionCount();
 }
 
 QString TForm1::selectionFile(int n) const {
-    return selection->row(n - 1).file;
+    return browser_->selectionFile(n);
 }
 
 QString TForm1::selectionPath(int n) const {
-    return selection->row(n - 1).path;
+    return browser_->selectionPath(n);
 }
 
 QString TForm1::selectionFullPath(int n) const {
-    const auto &r = selection->row(n - 1);
-    return r.path + r.file;
+    return browser_->selectionFullPath(n);
 }
 
 void TForm1::setSelectionFile(int n, const QString &file) {
-    selection->setFile(n - 1, file);
+    browser_->setSelectionFile(n, file);
 }
 
 bool TForm1::selectionHasSelectedRow() const {
-    return selectionList->selectionModel()->hasSelection();
+    return browser_->selectionHasSelectedRow();
 }
 
 int TForm1::currentSelectionRow() const {
-    return current.positionIn(selectionList);
+    return browser_->currentSelectionRow();
 }
 
 void TForm1::removeCurrentSelectionRow() {
-    const int n = currentSelectionRow();
-    if (n > 0)
-        removeSelectionRow(n - 1);
+    browser_->removeCurrentSelectionRow();
+}
+
+void TForm1::rereadFileList() {
+    browser_->rereadFileList();
+}
+
+void TForm1::showFolder(const QString &folder) {
+    browser_->showFolder(folder);
+}
+
+QString TForm1::fileListFolder() const {
+    return browser_->fileListFolder();
 }
 
 // ---- The editor page: sub-page area and foot

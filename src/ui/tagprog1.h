@@ -16,7 +16,9 @@
 // here, has a member pointer below and an objectName equal to it, and its
 // position is fixed. Row lists that share the current item call current.track().
 
-#include "ui/tagprog1_browser.h"
+#include "ui/browserpage.h"
+#include "ui/currentitem.h"
+#include "ui/nativename.h"
 #include "ui/uiplatform.h"
 
 #include <QLabel>
@@ -212,6 +214,7 @@ public:
     QWidget *aboutPage;
 
     // ---- File browser page
+    BrowserPage *browser_ = nullptr;
     QTreeView *folderTree;
     QFileSystemModel *folderModel;
     QListView *fileList;
@@ -287,7 +290,6 @@ protected:
 
 private:
     void buildFrame();
-    void buildFileBrowserPage();
     void buildEditorPage();
     // tagprog1_pages.cpp
     void buildSubPages();
@@ -295,11 +297,6 @@ private:
     void buildAboutPage();
     void fillPickLists();
     void connectNavigation();
-    void connectFileBrowser();
-    void addSelectedFiles();
-    void removeFromList();
-    void removeAllFromList();
-    void removeSelectionRow(int row);
 
     QString programFolder_;
     UiPlatform &platform_;
@@ -468,8 +465,6 @@ private:
     // The folder the browser showed once the settings were read; "LastFolder"
     // is written only when the user went elsewhere.
     QString startFolder_;
-    // True from showFolder until the user scrolls the folder tree.
-    bool followFolder_ = false;
 };
 
 } // namespace tagvane

@@ -65,14 +65,10 @@ void TForm1::setupDesktop() {
     openFileLabel->setObjectName(QStringLiteral("openFileLabel"));
     openFileLabel->setGeometry(0, 450, 585, 14);
 
-    browserResultLabel = new QLabel(fileBrowserPage);
-    browserResultLabel->setObjectName(QStringLiteral("browserResultLabel"));
-    browserResultLabel->setGeometry(208, 268, 369, 16);
-    browserResultLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // A batch's result stays until the user leaves the page it returned to.
     connect(pageArea, &QStackedWidget::currentChanged, this, [this](int page) {
         if (page != FileBrowserPage)
-            browserResultLabel->clear();
+            browser_->clearBatchResult();
     });
 
     // The About picture is reached with Tab and opened with Space or Return.
@@ -94,8 +90,8 @@ void TForm1::addGivenPaths(const QStringList &paths, QStringList problems) {
         if (files.isEmpty())
             return;
         if (firstAdded < 0)
-            firstAdded = selection->count();
-        selection->append(files, makerealpath(folder));
+            firstAdded = browser_->selectionCount();
+        browser_->selection->append(files, makerealpath(folder));
     };
     for (const QString &given : paths) {
         const QFileInfo info(given);
@@ -124,10 +120,8 @@ void TForm1::addGivenPaths(const QStringList &paths, QStringList problems) {
         }
     }
     if (firstAdded >= 0) {
-        const QModelIndex first = selection->index(firstAdded, 0);
-        selectionList->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
-                                                                    QItemSelectionModel::Rows);
-        selectionList->scrollTo(first);
+        browser_->pickSelectionRow(firstAdded + 1);
+        browser_->selectionList->scrollTo(browser_->selection->index(firstAdded, 0));
     }
     if (!problems.isEmpty())
         showMessage(QStringLiteral("Error"),
@@ -178,7 +172,7 @@ void TForm1::showOpenFileName() {
 }
 
 void TForm1::showBatchResult(const QString &text) {
-    browserResultLabel->setText(text);
+    browser_->showBatchResult(text);
 }
 
 // ---- The window's place
@@ -249,13 +243,18 @@ void TForm1::setupShortcuts() {
          nullptr,
          onEditor,
          [this] { openNeighbour(-1); }},
-        {"addToListAction", QKeySequence(Qt::Key_Insert), {}, addToListButton, onBrowser, press(addToListButton)},
+        {"addToListAction",
+         QKeySequence(Qt::Key_Insert),
+         {},
+         browser_->addToListButton,
+         onBrowser,
+         press(browser_->addToListButton)},
         {"removeFromListAction",
          QKeySequence::Delete,
          {},
-         removeFromListButton,
+         browser_->removeFromListButton,
          onBrowser,
-         press(removeFromListButton)},
+         press(browser_->removeFromListButton)},
         {"deleteFileAction",
          QKeySequence(Qt::SHIFT | Qt::Key_Delete),
          {},
@@ -291,9 +290,7 @@ void TForm1::openNeighbour(int step) {
     if (openRow_ == 0 || next < 1 || next > selectionCount())
         return;
     // The row becomes the current item, as a click on it would make it.
-    const QModelIndex index = selection->index(next - 1, 0);
-    selectionList->selectionModel()->setCurrentIndex(index,
-                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    browser_->pickSelectionRow(next);
     runCommand([this] { leftTabChanged(IdTagTab); });
 }
 

@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "ui/addeditimage.h"
 #include "ui/pictureexport.h"
+#include "ui/nativename.h"
 #include "ui/pictureview.h"
 
 #include <QDir>

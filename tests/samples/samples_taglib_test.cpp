@@ -1,7 +1,5 @@
 // The sample files checked by an independent reader: the hand-built 2.2 and
 // 2.3 tags, and the audio of every file, as TagLib sees them.
-#ifdef TAGVANE_HAVE_TAGLIB
-
 #include "samplefiles.h"
 
 #include <gtest/gtest.h>
@@ -150,5 +148,3 @@ TEST(SamplesTagLib, BothTagsAndNone) {
 }
 
 } // namespace
-
-#endif

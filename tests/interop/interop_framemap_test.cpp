@@ -3,6 +3,7 @@
 // own frame tables, reads what we write and writes what we read.
 #include "id3v2/Idtag24.h"
 #include "id3v2/testutil.h"
+#include "support/framelist.h"
 
 #include <gtest/gtest.h>
 
@@ -110,27 +111,6 @@ std::string latin1(const TagLib::String &s) {
 struct TagLibNames : TagLib::ID3v2::Frame {
     using TagLib::ID3v2::Frame::frameIDToKey;
 };
-
-// The frames of a 2.4 tag in file order: ID and content.
-std::vector<std::pair<std::string, std::string>> framesOf(const std::string &file) {
-    std::vector<std::pair<std::string, std::string>> out;
-    if (file.size() < 10 || file.compare(0, 4, "ID3\x04") != 0)
-        return out;
-    auto syncsafeAt = [&](size_t at) {
-        uint32_t n = 0;
-        for (size_t i = 0; i < 4; ++i)
-            n = n << 7 | (static_cast<uint8_t>(file[at + i]) & 0x7F);
-        return n;
-    };
-    const size_t end = 10 + syncsafeAt(6);
-    size_t at = 10;
-    while (at + 10 <= end && file[at] != '\0') {
-        const uint32_t size = syncsafeAt(at + 4);
-        out.emplace_back(file.substr(at, 4), file.substr(at + 10, size));
-        at += 10 + size;
-    }
-    return out;
-}
 
 struct Song {
     TempFolder dir;

@@ -1,8 +1,12 @@
 // The date fields' check on leaving, and the entry lists' buttons.
 
 #include "edit_fixture.h"
+#include "support/framelist.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
+
+#include <map>
 
 using namespace std::string_literals;
 
@@ -80,6 +84,52 @@ TEST_F(EditTest, EntriesAddEditRemoveAndTheLimit) {
     // Nothing chosen after the refill: remove does nothing.
     QTest::mouseClick(form->commentsRemoveButton, Qt::LeftButton);
     EXPECT_EQ(form->tag24->CommentList.Count, 1);
+}
+
+// Which list each list view and its "Add" button edit, told by the frame kind
+// the entry is written as.
+TEST_F(EditTest, EachEntryListPageWritesItsOwnFrameKind) {
+    struct Row {
+        const char *list;
+        const char *addButton;
+        const char *dialogTitle;
+        const char *frame;
+    };
+    const Row rows[] = {
+        {"ListView3", "lyricsAddButton", "Add Lyric", "USLT"},
+        {"ListView4", "commentsAddButton", "Add Comment", "COMM"},
+        {"ListView7", "userTextAddButton", "Add User Defined Text", "TXXX"},
+        {"ListView2", "userUrlAddButton", "Add User Defined URL", "WXXX"},
+        {"ListView6", "termsAddButton", "Add Terms Of Use", "USER"},
+    };
+    const QString path = writeMp3("a.mp3", {});
+    openEditor({0});
+    for (const Row &r : rows) {
+        whenShown(*dialog, [&] {
+            EXPECT_EQ(dialog->windowTitle(), QString::fromLatin1(r.dialogTitle)) << r.list;
+            if (dialog->descriptionEdit()->isVisibleTo(dialog.get()))
+                dialog->descriptionEdit()->setText(QStringLiteral("d"));
+            dialog->textEdit()->setPlainText(QStringLiteral("text of ") + QString::fromLatin1(r.list));
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        });
+        clickNamed(r.addButton);
+        auto *list = find<QTreeWidget>(r.list);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->topLevelItemCount(), 1) << r.list;
+    }
+    clickNamed("writeTagButton");
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    std::map<std::string, std::string> written;
+    for (const auto &[id, content] : tagtest::framesOf(bytes.toStdString()))
+        written[id] += content;
+    EXPECT_EQ(written.size(), std::size(rows));
+    for (const Row &r : rows) {
+        ASSERT_EQ(written.count(r.frame), 1u) << r.frame;
+        EXPECT_NE(written[r.frame].find("text of "s + r.list), std::string::npos) << r.frame;
+    }
 }
 
 } // namespace

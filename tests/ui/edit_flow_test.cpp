@@ -1,6 +1,7 @@
 // Opening files in the editor, writing one or all of them, the copy buttons.
 
 #include "edit_fixture.h"
+#include "fieldmapping.h"
 
 #include "languages/languages.h"
 
@@ -11,20 +12,17 @@ using namespace std::string_literals;
 namespace tagvane::testing {
 namespace {
 
-using Field = TForm1::Field;
-using Conversion = TForm1::Conversion;
-
 // Every plain ID3v2.4 value gets its own text; the composer holds two values
 // separated by NUL with a final NUL, which the editor must hand back unchanged.
-std::string plainValue(const Field &f) {
+std::string plainValue(const MappedField &f) {
     if (std::string(f.name) == "Edit19")
         return "Bach\0Handel\0"s;
     return std::string(f.name) + " v\xE9";
 }
 
 void fillEverything(ID3v24 &t) {
-    for (const Field &f : TForm1::fieldTable())
-        if (f.v2 != nullptr && f.conversion == Conversion::None)
+    for (const MappedField &f : kMappedFields)
+        if (f.v2 != nullptr && f.shown == Shown::Text)
             t.*f.v2 = plainValue(f);
     t.ContentType = "(17)";
     t.RecordTime = "2003-05-17";
@@ -66,9 +64,9 @@ TEST_F(EditTest, FileWithEveryFrameShowsAllAndWritesItBackUnchanged) {
     const QString path = writeMp3("full.mp3", fillEverything, fillV1);
     openEditor({0});
 
-    for (const Field &f : TForm1::fieldTable()) {
-        if (f.v2 != nullptr && f.conversion == Conversion::None && f.edit != nullptr) {
-            EXPECT_EQ((form.get()->*f.edit)->text(), q(plainValue(f))) << f.name;
+    for (const MappedField &f : kMappedFields) {
+        if (f.v2 != nullptr && f.shown == Shown::Text) {
+            EXPECT_EQ(find<QLineEdit>(f.name)->text(), q(plainValue(f))) << f.name;
         }
     }
     EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("(17)"));
@@ -104,8 +102,8 @@ TEST_F(EditTest, FileWithEveryFrameShowsAllAndWritesItBackUnchanged) {
     ID3v24 expected;
     fillEverything(expected);
     const auto back = read24(path);
-    for (const Field &f : TForm1::fieldTable()) {
-        if (f.v2 != nullptr && f.conversion != Conversion::Date) {
+    for (const MappedField &f : kMappedFields) {
+        if (f.v2 != nullptr && f.shown != Shown::Date) {
             EXPECT_EQ((*back).*f.v2, expected.*f.v2) << f.name;
         }
     }
@@ -146,13 +144,13 @@ TEST_F(EditTest, FileWithoutTagsOpensEmptyAndGetsBothTags) {
     clickRow(form->selectionList, 1);
     clickTab(form->tabIdTag);
     ASSERT_EQ(form->currentFile(), path);
-    for (const Field &f : TForm1::fieldTable()) {
-        if (f.conversion == Conversion::Date) {
-            EXPECT_EQ((form.get()->*f.edit)->displayText(), QStringLiteral("__.__.____")) << f.name;
-        } else if (f.edit != nullptr) {
-            EXPECT_TRUE((form.get()->*f.edit)->text().isEmpty()) << f.name;
+    for (const MappedField &f : kMappedFields) {
+        if (f.shown == Shown::Date) {
+            EXPECT_EQ(find<QLineEdit>(f.name)->displayText(), QStringLiteral("__.__.____")) << f.name;
+        } else if (f.shown == Shown::Text) {
+            EXPECT_TRUE(find<QLineEdit>(f.name)->text().isEmpty()) << f.name;
         } else {
-            EXPECT_TRUE((form.get()->*f.combo)->currentText().isEmpty()) << f.name;
+            EXPECT_TRUE(find<QComboBox>(f.name)->currentText().isEmpty()) << f.name;
         }
     }
     for (QTreeWidget *l : {form->ListView2, form->ListView3, form->ListView4, form->ListView6, form->ListView7})

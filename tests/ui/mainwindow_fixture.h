@@ -5,6 +5,7 @@
 #include "ui/tagprog1.h"
 #include "ui/uiplatform.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -49,10 +51,43 @@ public:
     }
     void TearDown() override { form.reset(); }
 
-    template <class W> W *find(const char *name) const {
-        auto *w = form->findChild<W *>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
+    // A widget of the window by its object name; a missing one fails the test.
+    template <class W = QWidget> W *find(const char *name) const { return find<W>(QString::fromLatin1(name)); }
+    template <class W = QWidget> W *find(const QString &name) const {
+        auto *w = form->findChild<W *>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
+    }
+
+    // The one widget of the kind whose caption is `caption`, inside `within`
+    // (the whole window when null): a button, a tab or a label.
+    template <class W> W *byCaption(const QString &caption, const QObject *within = nullptr) const {
+        W *found = nullptr;
+        int count = 0;
+        for (W *w : (within != nullptr ? within : form.get())->findChildren<W *>())
+            if (w->text() == caption) {
+                found = w;
+                ++count;
+            }
+        EXPECT_EQ(count, 1) << "widgets captioned " << caption.toStdString();
+        return found;
+    }
+    QAbstractButton *button(const QString &caption, const QObject *within = nullptr) const {
+        return byCaption<QAbstractButton>(caption, within);
+    }
+    QLabel *label(const QString &caption, const QObject *within = nullptr) const {
+        return byCaption<QLabel>(caption, within);
+    }
+    // A button by caption, clicked as the user would.
+    void click(const QString &caption, const QObject *within = nullptr) const {
+        QAbstractButton *b = button(caption, within);
+        ASSERT_NE(b, nullptr) << caption.toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void clickNamed(const char *name) const {
+        auto *b = find<QAbstractButton>(name);
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
     }
 
     // Creates files in the music folder; content does not matter to the browser.

@@ -1,5 +1,6 @@
 // The window's frame, its controls and the navigation between pages.
 
+#include "fieldmapping.h"
 #include "mainwindow_fixture.h"
 
 #include "id3v1/Id3.h"
@@ -14,6 +15,10 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <map>
+#include <string>
+#include <utility>
 
 namespace tagvane::testing {
 namespace {
@@ -233,31 +238,41 @@ TEST_F(NavigationTest, ProgramCodeSwitchesShowStateWithoutRunningActions) {
     EXPECT_EQ(pageName(), QStringLiteral("fileBrowserPage"));
 }
 
-// Every field of the table stands on its sub-page with its caption to its left.
+// Every field stands on its sub-page with its caption to its left.
 TEST_F(NavigationTest, EveryFieldIsOnItsSubPageWithItsCaption) {
-    for (const TForm1::Field &f : TForm1::fieldTable()) {
-        QWidget *control = form->findChild<QWidget *>(QString::fromLatin1(f.name));
+    const std::map<std::string, const char *> pages = {
+        {"Audio Description", "audioDescriptionPage"},
+        {"Personal Information", "personalInformationPage"},
+        {"WWW Pages", "wwwPagesPage"},
+        {"Copyright Informations", "copyrightInformationsPage"},
+        {"Miscellaneous", "miscellaneousPage"},
+        {"ID3v1.1", "id3v11Page"},
+    };
+    for (const MappedField &f : kMappedFields) {
+        QWidget *control = find(f.name);
+        QWidget *page = find(pages.at(f.page));
         ASSERT_NE(control, nullptr) << f.name;
-        EXPECT_EQ(control->parentWidget(), form->subPage[f.page]) << f.name;
-        QWidget *member =
-            f.edit ? static_cast<QWidget *>(form.get()->*f.edit) : static_cast<QWidget *>(form.get()->*f.combo);
-        EXPECT_EQ(member, control) << f.name;
-        auto *label = form->subPage[f.page]->findChild<QLabel *>(QStringLiteral("label") + QString::fromLatin1(f.name));
-        ASSERT_NE(label, nullptr) << f.name;
-        EXPECT_EQ(label->text(), QString::fromLatin1(f.caption));
-        EXPECT_LE(label->geometry().right(), control->x()) << f.name;
-        EXPECT_EQ(label->y(), control->y()) << f.name;
+        ASSERT_NE(page, nullptr) << f.page;
+        EXPECT_EQ(control->parentWidget(), page) << f.name;
+        QLabel *caption = label(QString::fromLatin1(f.caption), page);
+        ASSERT_NE(caption, nullptr) << f.name;
+        EXPECT_LE(caption->geometry().right(), control->x()) << f.name;
+        EXPECT_EQ(caption->y(), control->y()) << f.name;
     }
     // Sub-page headings.
-    const char *headings[8] = {
-        "Audio Description",       "Personal Information", "WWW Pages", "Lyrics / Texts / Comments", "Images",
-        "Copyright Informations:", "Miscellaneous",        "ID3v1.1"};
-    for (int i = 0; i < 8; ++i) {
-        auto *h = form->subPage[i]->findChild<QLabel *>(QStringLiteral("heading%1").arg(i));
-        ASSERT_NE(h, nullptr);
-        EXPECT_EQ(h->text(), QString::fromLatin1(headings[i]));
-        EXPECT_TRUE(h->font().bold());
-        EXPECT_EQ(h->font().pixelSize(), 16);
+    const std::pair<const char *, const char *> headings[8] = {{"audioDescriptionPage", "Audio Description"},
+                                                               {"personalInformationPage", "Personal Information"},
+                                                               {"wwwPagesPage", "WWW Pages"},
+                                                               {"lyricsTextsCommentsPage", "Lyrics / Texts / Comments"},
+                                                               {"imagesPage", "Images"},
+                                                               {"copyrightInformationsPage", "Copyright Informations:"},
+                                                               {"miscellaneousPage", "Miscellaneous"},
+                                                               {"id3v11Page", "ID3v1.1"}};
+    for (const auto &[page, text] : headings) {
+        QLabel *h = label(QString::fromLatin1(text), find(page));
+        ASSERT_NE(h, nullptr) << page;
+        EXPECT_TRUE(h->font().bold()) << page;
+        EXPECT_EQ(h->font().pixelSize(), 16) << page;
     }
 }
 

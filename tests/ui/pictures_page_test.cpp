@@ -3,6 +3,7 @@
 // whose tags the engine wrote.
 
 #include "mainwindow_fixture.h"
+#include "support/framelist.h"
 
 #include "id3v2/Idtag24.h"
 #include "platform/File.h"
@@ -379,6 +380,28 @@ TEST_F(PicturesPage, AddThroughTheDialog) {
     QTest::mouseClick(form->pictureAddButton, Qt::LeftButton);
     EXPECT_EQ(p.Count, 3);
     EXPECT_TRUE(messages().empty());
+}
+
+// The images page's list is the one written as picture frames.
+TEST_F(PicturesPage, AddedPictureIsWrittenAsAnAttachedPictureFrame) {
+    const QString mp3 = mp3With({});
+    readIntoWindow(mp3);
+    const QString added = image(QStringLiteral("band.png"), 16, 16, "PNG", Qt::green);
+    platform.fileAnswers.push_back(added);
+    whenDialogShown([&] {
+        dialog->descriptionEdit()->setText(QStringLiteral("Band"));
+        pickType(PictureTypeName(8));
+        QTest::mouseClick(dialog->loadButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+    });
+    clickNamed("pictureAddButton");
+    form->tag24->WriteTag();
+
+    const auto frames = tagtest::framesOf(readAll(mp3).toStdString());
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].first, "APIC");
+    // Encoding, MIME type (from the file name), picture type, description, the image bytes.
+    EXPECT_EQ(frames[0].second, NUL + "image/png" + NUL + "\x08" + "Band" + NUL + readAll(added).toStdString());
 }
 
 TEST_F(PicturesPage, AHundredPicturesRefuseAnother) {

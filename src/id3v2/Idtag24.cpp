@@ -49,15 +49,20 @@ constexpr const char *PictureTypes[] = {
 static_assert(std::size(PictureTypes) == 21);
 
 // Moves the entries after `position` down by one, all columns together.
-template <class List, class... Columns> void deleteEntry(List &list, int position, Columns... columns) {
+template <class List> void deleteEntry(List &list, int position) {
     if (list.Count <= 0 || position < 1 || position > list.Count)
         return;
     for (int i = position; i < list.Count; ++i)
-        (((list.*columns)[i] = (list.*columns)[i + 1]), ...);
+        for (auto column : List::Columns)
+            (list.*column)[i] = (list.*column)[i + 1];
     --list.Count;
 }
 
-template <class List> void grow(List &list, int position) {
+// Stores the values at `position`, column by column, and counts the entry in.
+template <class List, class... Values> void setEntry(List &list, int position, const Values &...values) {
+    static_assert(sizeof...(Values) == List::Columns.size(), "one value per column");
+    size_t column = 0;
+    (((list.*List::Columns[column++])[position] = values), ...);
     if (position > list.Count)
         list.Count = position;
 }
@@ -109,12 +114,7 @@ void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
             keptFrom_ = FileName;
             for (size_t i = 0; i < FrameMapSize; ++i)
                 this->*FrameMap[i].member = readStore_->Slots[i];
-            CommentList = readStore_->CommentList;
-            LyricsList = readStore_->LyricsList;
-            UserTextList = readStore_->UserTextList;
-            UserUrlList = readStore_->UserUrlList;
-            TermsList = readStore_->TermsList;
-            PictureList = readStore_->PictureList;
+            static_cast<EntryLists &>(*this) = *readStore_;
         }
     } else {
         Id3v2present = false;
@@ -150,12 +150,7 @@ void ID3v24::WriteTag() {
     FrameStore &store = *writeStore_;
     for (size_t i = 0; i < FrameMapSize; ++i)
         store.Slots[i] = this->*FrameMap[i].member;
-    store.CommentList = CommentList;
-    store.LyricsList = LyricsList;
-    store.UserTextList = UserTextList;
-    store.UserUrlList = UserUrlList;
-    store.TermsList = TermsList;
-    store.PictureList = PictureList;
+    static_cast<EntryLists &>(store) = *this;
     store.Kept = FileName == keptFrom_ ? readStore_->Kept : std::vector<KeptFrame>();
     // A tag written in place keeps its size, so the file stays one a next
     // write fits; a grown one must be read again first.
@@ -192,70 +187,53 @@ void ID3v24::ClearTag() {
 
 void ID3v24::SetComment(const std::string &Description, const std::string &Language, const std::string &Text,
                         int position) {
-    CommentList.Description[position] = Description;
-    CommentList.Language[position] = Language;
-    CommentList.Text[position] = Text;
-    grow(CommentList, position);
+    setEntry(CommentList, position, Description, Language, Text);
 }
 
 void ID3v24::SetLyric(const std::string &Description, const std::string &Language, const std::string &Text,
                       int position) {
-    LyricsList.Description[position] = Description;
-    LyricsList.Language[position] = Language;
-    LyricsList.Text[position] = Text;
-    grow(LyricsList, position);
+    setEntry(LyricsList, position, Description, Language, Text);
 }
 
 void ID3v24::SetUserText(const std::string &Description, const std::string &Value, int position) {
-    UserTextList.Description[position] = Description;
-    UserTextList.Value[position] = Value;
-    grow(UserTextList, position);
+    setEntry(UserTextList, position, Description, Value);
 }
 
 void ID3v24::SetUserUrl(const std::string &Description, const std::string &Url, int position) {
-    UserUrlList.Description[position] = Description;
-    UserUrlList.Url[position] = Url;
-    grow(UserUrlList, position);
+    setEntry(UserUrlList, position, Description, Url);
 }
 
 void ID3v24::SetTerms(const std::string &Language, const std::string &Text, int position) {
-    TermsList.Language[position] = Language;
-    TermsList.Text[position] = Text;
-    grow(TermsList, position);
+    setEntry(TermsList, position, Language, Text);
 }
 
 void ID3v24::SetPicture(const std::string &Description, const std::string &PictureType, const std::string &Mime,
                         const std::string &PictureFile, int position) {
-    PictureList.Description[position] = Description;
-    PictureList.PictureType[position] = PictureType;
-    PictureList.Mime[position] = Mime;
-    PictureList.PictureFile[position] = PictureFile;
-    grow(PictureList, position);
+    setEntry(PictureList, position, Description, PictureType, Mime, PictureFile);
 }
 
 void ID3v24::DeleteComment(int position) {
-    deleteEntry(CommentList, position, &CommentEntries::Description, &CommentEntries::Language, &CommentEntries::Text);
+    deleteEntry(CommentList, position);
 }
 
 void ID3v24::DeleteLyric(int position) {
-    deleteEntry(LyricsList, position, &LyricsEntries::Description, &LyricsEntries::Language, &LyricsEntries::Text);
+    deleteEntry(LyricsList, position);
 }
 
 void ID3v24::DeleteUserText(int position) {
-    deleteEntry(UserTextList, position, &UserTextEntries::Description, &UserTextEntries::Value);
+    deleteEntry(UserTextList, position);
 }
 
 void ID3v24::DeleteUserUrl(int position) {
-    deleteEntry(UserUrlList, position, &UserUrlEntries::Description, &UserUrlEntries::Url);
+    deleteEntry(UserUrlList, position);
 }
 
 void ID3v24::DeleteTerms(int position) {
-    deleteEntry(TermsList, position, &TermsEntries::Language, &TermsEntries::Text);
+    deleteEntry(TermsList, position);
 }
 
 void ID3v24::DeletePicture(int position) {
-    deleteEntry(PictureList, position, &PictureEntries::Description, &PictureEntries::PictureType,
-                &PictureEntries::Mime, &PictureEntries::PictureFile);
+    deleteEntry(PictureList, position);
 }
 
 } // namespace tagvane

@@ -3,45 +3,99 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace tagvane {
 
 // 100 strings addressed by 1-based position, the capacity of every entry list.
+// Only the positions written so far take memory, so that an empty list costs
+// nothing to clear or copy; a position never written reads as empty text.
 class stringarray {
 public:
     static constexpr int Capacity = 100;
-    std::string &operator[](int position) { return items_.at(static_cast<size_t>(position - 1)); }
-    const std::string &operator[](int position) const { return items_.at(static_cast<size_t>(position - 1)); }
+    std::string &operator[](int position) {
+        const size_t i = index(position);
+        if (i >= items_.size())
+            items_.resize(i + 1);
+        return items_[i];
+    }
+    const std::string &operator[](int position) const {
+        static const std::string none;
+        const size_t i = index(position);
+        return i < items_.size() ? items_[i] : none;
+    }
+    void clear() { items_.clear(); }
 
 private:
-    std::array<std::string, Capacity> items_;
+    static size_t index(int position) {
+        if (position < 1 || position > Capacity)
+            throw std::out_of_range("stringarray: position " + std::to_string(position) + " is not 1 to 100");
+        return static_cast<size_t>(position - 1);
+    }
+    std::vector<std::string> items_;
 };
 
+// The six entry lists. Each is parallel columns plus a count; `Columns` names
+// them, so that moving or clearing an entry takes all of them together.
 struct CommentEntries {
     stringarray Description, Language, Text;
     int32_t Count = 0;
+    static constexpr std::array Columns{&CommentEntries::Description, &CommentEntries::Language, &CommentEntries::Text};
 };
 struct LyricsEntries {
     stringarray Description, Language, Text;
     int32_t Count = 0;
+    static constexpr std::array Columns{&LyricsEntries::Description, &LyricsEntries::Language, &LyricsEntries::Text};
 };
 struct UserTextEntries {
     stringarray Description, Value;
     int32_t Count = 0;
+    static constexpr std::array Columns{&UserTextEntries::Description, &UserTextEntries::Value};
 };
 struct UserUrlEntries {
     stringarray Description, Url;
     int32_t Count = 0;
+    static constexpr std::array Columns{&UserUrlEntries::Description, &UserUrlEntries::Url};
 };
 struct TermsEntries {
     stringarray Language, Text;
     int32_t Count = 0;
+    static constexpr std::array Columns{&TermsEntries::Language, &TermsEntries::Text};
 };
 struct PictureEntries {
     stringarray Description, PictureType, Mime, PictureFile;
     int32_t Count = 0;
+    static constexpr std::array Columns{&PictureEntries::Description, &PictureEntries::PictureType,
+                                        &PictureEntries::Mime, &PictureEntries::PictureFile};
+};
+
+// Empties a list: no entries, and nothing kept of earlier ones.
+template <class List> void clearEntries(List &list) {
+    for (auto column : List::Columns)
+        (list.*column).clear();
+    list.Count = 0;
+}
+
+// The entry lists of one tag, as the model holds them and as the readers
+// fill and the writer takes them.
+struct EntryLists {
+    CommentEntries CommentList;
+    LyricsEntries LyricsList;
+    UserTextEntries UserTextList;
+    UserUrlEntries UserUrlList;
+    TermsEntries TermsList;
+    PictureEntries PictureList;
+
+    void clear() {
+        clearEntries(CommentList);
+        clearEntries(LyricsList);
+        clearEntries(UserTextList);
+        clearEntries(UserUrlList);
+        clearEntries(TermsList);
+        clearEntries(PictureList);
+    }
 };
 
 // Syncsafe integers: 7 bits per byte, most significant first. Decoding does not
@@ -60,7 +114,7 @@ class File;
 // The ID3v2 tag of one MP3 file, whatever version the file holds: read from
 // 2.2, 2.3 or 2.4, written back as 2.4. Callers set FileName, call ReadTag,
 // change values, then WriteTag or KillTag on the same file.
-class ID3v24 {
+class ID3v24 : public EntryLists {
 public:
     ID3v24();
     ~ID3v24();
@@ -117,12 +171,8 @@ public:
     std::string FileName;
     std::string Version;
 
-    CommentEntries CommentList;
-    LyricsEntries LyricsList;
-    UserTextEntries UserTextList;
-    UserUrlEntries UserUrlList;
-    TermsEntries TermsList;
-    PictureEntries PictureList;
+    // The entry lists CommentList, LyricsList, UserTextList, UserUrlList,
+    // TermsList and PictureList come from EntryLists.
 
     void ReadTag(const std::string &PictureFolder, bool HeaderOnly);
     void WriteTag();

@@ -20,19 +20,20 @@ struct KeptFrame {
 
 // The model's shape without the component around it: what the readers fill
 // and what the writer emits.
-class FrameStore {
+class FrameStore : public EntryLists {
 public:
     std::array<std::string, FrameMapSize> Slots;
-    CommentEntries CommentList;
-    LyricsEntries LyricsList;
-    UserTextEntries UserTextList;
-    UserUrlEntries UserUrlList;
-    TermsEntries TermsList;
-    PictureEntries PictureList;
     std::vector<KeptFrame> Kept;      // in file order
     std::vector<std::string> Dropped; // IDs of frames that have no version 2.4 form
 
-    void clear() { *this = FrameStore(); }
+    // Empty again; what was read before costs its own size to drop, no more.
+    void clear() {
+        for (std::string &slot : Slots)
+            slot.clear();
+        EntryLists::clear();
+        Kept.clear();
+        Dropped.clear();
+    }
 };
 
 } // namespace tagvane

@@ -8,6 +8,7 @@
 
 #include "id3v2/bytecursor.h"
 #include "id3v2/framecodec.h"
+#include "id3v2/listframes.h"
 #include "id3v2/reader.h"
 
 namespace tagvane {
@@ -221,43 +222,6 @@ std::optional<KeptFrame> encrypted23As24(const FrameHeader &h, const std::vector
     return f;
 }
 
-enum class ListKind { None, Comment, Lyrics, UserText, UserUrl, Terms, Picture };
-
-ListKind listKind(const std::string &id) {
-    if (id == "COMM")
-        return ListKind::Comment;
-    if (id == "USLT")
-        return ListKind::Lyrics;
-    if (id == "TXXX")
-        return ListKind::UserText;
-    if (id == "WXXX")
-        return ListKind::UserUrl;
-    if (id == "USER")
-        return ListKind::Terms;
-    if (id == "APIC")
-        return ListKind::Picture;
-    return ListKind::None;
-}
-
-int32_t &countOf(FrameStore &store, ListKind kind) {
-    switch (kind) {
-    case ListKind::Comment:
-        return store.CommentList.Count;
-    case ListKind::Lyrics:
-        return store.LyricsList.Count;
-    case ListKind::UserText:
-        return store.UserTextList.Count;
-    case ListKind::UserUrl:
-        return store.UserUrlList.Count;
-    case ListKind::Terms:
-        return store.TermsList.Count;
-    case ListKind::Picture:
-    case ListKind::None:
-        break;
-    }
-    return store.PictureList.Count;
-}
-
 // Text and URL frames other than the user-defined ones hold one value: of two
 // with the same ID, the later one counts.
 bool singleValueId(const std::string &id) {
@@ -333,11 +297,11 @@ private:
             auto p = payload(h);
             return p && urlFrame(*p, store_.Slots[row]);
         }
-        const ListKind kind = version_.readsLists ? listKind(h.id) : ListKind::None;
-        if (kind == ListKind::None || (h.flags1 & version_.skipMask) != 0)
+        const ListFrameKind *kind = version_.readsLists ? listFrameKind(h.id) : nullptr;
+        if (kind == nullptr || (h.flags1 & version_.skipMask) != 0)
             return false;
         auto p = payload(h);
-        return p && listFrame(*p, kind);
+        return p && (kind->picture ? pictureFrame(*p, *kind) : listFrame(*p, *kind));
     }
 
     std::optional<Payload> payload(const FrameHeader &h) {
@@ -440,75 +404,23 @@ private:
         return true;
     }
 
-    bool listFrame(const Payload &p, ListKind kind) {
-        if (kind == ListKind::Picture)
-            return pictureFrame(p);
+    bool listFrame(const Payload &p, const ListFrameKind &kind) {
         const auto bytes = content(p, p.size());
         ByteCursor c(bytes.data(), bytes.size());
         if (*c.byte() != 0)
             return false; // only encoding 0 is read
-        int32_t &count = countOf(store_, kind);
+        int32_t &count = kind.count(store_);
         if (count >= stringarray::Capacity)
             return false; // entries beyond 100 are dropped
-        const int n = count + 1;
-        bool taken = false;
-        switch (kind) {
-        case ListKind::Comment:
-            taken = languageEntry(c, store_.CommentList, n);
-            break;
-        case ListKind::Lyrics:
-            taken = languageEntry(c, store_.LyricsList, n);
-            break;
-        case ListKind::UserText:
-            taken = describedEntry(c, store_.UserTextList.Description, store_.UserTextList.Value, n);
-            break;
-        case ListKind::UserUrl:
-            taken = describedEntry(c, store_.UserUrlList.Description, store_.UserUrlList.Url, n);
-            break;
-        case ListKind::Terms: {
-            auto language = c.text(3);
-            if (language) {
-                store_.TermsList.Language[n] = *language;
-                store_.TermsList.Text[n] = c.rest();
-                taken = true;
-            }
-            break;
-        }
-        case ListKind::Picture:
-        case ListKind::None:
-            break;
-        }
-        if (!taken)
+        if (!kind.parse(c, store_, count + 1))
             return false; // too short for its fixed fields, or a description without NUL
-        count = n;
-        return true;
-    }
-
-    // COMM and USLT: language code, description through its NUL, text.
-    template <class List> static bool languageEntry(ByteCursor &c, List &list, int n) {
-        auto language = c.text(3);
-        auto description = language ? c.textThroughNul() : std::nullopt;
-        if (!description)
-            return false;
-        list.Language[n] = *language;
-        list.Description[n] = *description;
-        list.Text[n] = c.rest();
-        return true;
-    }
-
-    // TXXX and WXXX: description through its NUL, then the value.
-    static bool describedEntry(ByteCursor &c, stringarray &description, stringarray &value, int n) {
-        auto text = c.textThroughNul();
-        if (!text)
-            return false;
-        description[n] = *text;
-        value[n] = c.rest();
+        ++count;
         return true;
     }
 
     // The fixed fields are read from the start of the frame; the image bytes
     // go straight from the MP3 file into the picture file.
-    bool pictureFrame(const Payload &p) {
+    bool pictureFrame(const Payload &p, const ListFrameKind &kind) {
         PictureEntries &list = store_.PictureList;
         const uint64_t size = p.size();
         uint64_t prefix = std::min<uint64_t>(size, 64 * 1024);
@@ -517,20 +429,17 @@ private:
             ByteCursor c(bytes.data(), bytes.size());
             if (*c.byte() != 0)
                 return false;
-            auto mime = c.textThroughNul();
-            auto type = mime ? c.byte() : std::nullopt;
-            auto description = type ? c.textThroughNul() : std::nullopt;
-            if (!description) {
+            if (list.Count >= stringarray::Capacity)
+                return false;
+            const int n = list.Count + 1;
+            if (!kind.parse(c, store_, n)) {
                 if (prefix == size)
                     return false; // a field without its NUL: the frame is skipped
                 prefix = std::min<uint64_t>(size, prefix * 8);
                 continue;
             }
-            if (list.Count >= stringarray::Capacity)
-                return false;
-            const int n = list.Count + 1;
             const uint64_t dataStart = c.offset();
-            const std::string path = pictureFolder_ + pictureFileName(n, *mime);
+            const std::string path = pictureFolder_ + pictureFileName(n, list.Mime[n]);
             if (!folderReady_) {
                 makeFolders(pictureFolder_.empty() ? std::string(".") : pictureFolder_);
                 folderReady_ = true;
@@ -554,9 +463,6 @@ private:
                 }
                 throw;
             }
-            list.Mime[n] = *mime;
-            list.PictureType[n] = PictureTypeName(*type);
-            list.Description[n] = *description;
             list.PictureFile[n] = path;
             list.Count = n;
             return true;

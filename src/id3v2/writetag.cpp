@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "id3v2/framemap.h"
+#include "id3v2/listframes.h"
 #include "id3v2/writer.h"
 #include "platform/File.h"
 
@@ -128,11 +129,6 @@ void frame(Sink &out, const char *id, const std::string &content) {
     out.text(content);
 }
 
-// Exactly three bytes: "XXX" marks an unknown language.
-std::string language3(const std::string &language) {
-    return language.size() < 3 ? "XXX" : language.substr(0, 3);
-}
-
 const std::string Zero(1, '\0');
 
 void keptFrame(Sink &out, const KeptFrame &kept) {
@@ -146,10 +142,6 @@ bool modelId(const std::string &id) {
         if (id == row.v24)
             return true;
     return false;
-}
-
-bool listId(const std::string &id) {
-    return id == "USLT" || id == "APIC" || id == "USER" || id == "WXXX" || id == "TXXX" || id == "COMM";
 }
 
 // Every frame of the store, in the writer's order. Counting and writing both
@@ -170,41 +162,25 @@ void emitFrames(const FrameStore &s, const std::vector<uint64_t> &pictureSizes, 
     }
     // Kept frames of a list's kind follow the list's entries, where the model's
     // own entries of that kind would stand once the file is read again.
-    const auto keptOf = [&](const char *id) {
+    for (const ListFrameKind &kind : ListFrames) {
+        for (int i = 1; i <= kind.countIn(s); ++i) {
+            const std::string content = kind.render(s, i);
+            if (!kind.picture) {
+                frame(out, kind.id, content);
+                continue;
+            }
+            const uint64_t size = pictureSizes[static_cast<size_t>(i - 1)];
+            frameHeader(out, kind.id, content.size() + size);
+            out.text(content);
+            out.file(s.PictureList.PictureFile[i], size);
+        }
         for (const KeptFrame &kept : s.Kept)
-            if (kept.id == id)
+            if (kept.id == kind.id)
                 keptFrame(out, kept);
-    };
-    for (int i = 1; i <= s.LyricsList.Count; ++i)
-        frame(out, "USLT",
-              Zero + language3(s.LyricsList.Language[i]) + s.LyricsList.Description[i] + s.LyricsList.Text[i]);
-    keptOf("USLT");
-    for (int i = 1; i <= s.PictureList.Count; ++i) {
-        const std::string fixed = Zero + s.PictureList.Mime[i] +
-                                  static_cast<char>(PictureTypeCode(s.PictureList.PictureType[i])) +
-                                  s.PictureList.Description[i];
-        const uint64_t size = pictureSizes[static_cast<size_t>(i - 1)];
-        frameHeader(out, "APIC", fixed.size() + size);
-        out.text(fixed);
-        out.file(s.PictureList.PictureFile[i], size);
     }
-    keptOf("APIC");
-    for (int i = 1; i <= s.TermsList.Count; ++i)
-        frame(out, "USER", Zero + language3(s.TermsList.Language[i]) + s.TermsList.Text[i]);
-    keptOf("USER");
-    for (int i = 1; i <= s.UserUrlList.Count; ++i)
-        frame(out, "WXXX", Zero + s.UserUrlList.Description[i] + s.UserUrlList.Url[i]);
-    keptOf("WXXX");
-    for (int i = 1; i <= s.UserTextList.Count; ++i)
-        frame(out, "TXXX", Zero + s.UserTextList.Description[i] + s.UserTextList.Value[i]);
-    keptOf("TXXX");
-    for (int i = 1; i <= s.CommentList.Count; ++i)
-        frame(out, "COMM",
-              Zero + language3(s.CommentList.Language[i]) + s.CommentList.Description[i] + s.CommentList.Text[i]);
-    keptOf("COMM");
     // Then the rest of what the model could not show.
     for (const KeptFrame &kept : s.Kept)
-        if (!modelId(kept.id) && !listId(kept.id))
+        if (!modelId(kept.id) && listFrameKind(kept.id) == nullptr)
             keptFrame(out, kept);
 }
 

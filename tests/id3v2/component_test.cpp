@@ -129,6 +129,22 @@ TEST(Component, SetAndDeleteEntries) {
     EXPECT_EQ(t.UserTextList.Count + t.UserUrlList.Count + t.TermsList.Count + t.LyricsList.Count, 0);
 }
 
+// Every column holds positions 1 to 100; a position never written reads as
+// empty text, and a position outside 1 to 100 is refused, not wrapped.
+TEST(Component, EntryPositionsRunFromOneToHundred) {
+    ID3v24 t;
+    t.SetTerms("eng", "last", 100);
+    EXPECT_EQ(t.TermsList.Count, 100);
+    EXPECT_EQ(t.TermsList.Text[100], "last");
+    const ID3v24 &view = t;
+    EXPECT_EQ(view.TermsList.Text[1], "");
+    EXPECT_EQ(view.CommentList.Description[100], "");
+    EXPECT_THROW(t.SetTerms("eng", "x", 101), std::out_of_range);
+    EXPECT_THROW(t.SetComment(NUL, "eng", "x", 0), std::out_of_range);
+    EXPECT_THROW(static_cast<void>(view.PictureList.PictureFile[101]), std::out_of_range);
+    EXPECT_EQ(t.CommentList.Count, 0);
+}
+
 TEST(Component, ClearTagEmptiesValuesOnly) {
     ID3v24 t;
     t.Title = "t";

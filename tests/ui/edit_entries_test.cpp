@@ -17,24 +17,24 @@ TEST_F(EditTest, DateFieldWithOnlyADayComplainsAndEscapeRestores) {
     writeMp3("a.mp3", [](ID3v24 &t) { t.RecordTime = "2003"; });
     openEditor({0});
     // Program-set text is not checked: passing through the field says nothing.
-    form->MaskEdit1->setFocus();
-    form->Edit1->setFocus(Qt::TabFocusReason);
+    find<QLineEdit>("MaskEdit1")->setFocus();
+    find<QLineEdit>("Edit1")->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     EXPECT_TRUE(platform.callsOf(QStringLiteral("message")).empty());
 
-    form->MaskEdit2->setFocus();
-    QTest::keyClick(form->MaskEdit2, Qt::Key_Home);
-    QTest::keyClick(form->MaskEdit2, Qt::Key_1);
-    QTest::keyClick(form->MaskEdit2, Qt::Key_7);
-    form->Edit1->setFocus(Qt::TabFocusReason);
+    find<QLineEdit>("MaskEdit2")->setFocus();
+    QTest::keyClick(find<QLineEdit>("MaskEdit2"), Qt::Key_Home);
+    QTest::keyClick(find<QLineEdit>("MaskEdit2"), Qt::Key_1);
+    QTest::keyClick(find<QLineEdit>("MaskEdit2"), Qt::Key_7);
+    find<QLineEdit>("Edit1")->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     const auto *m = platform.lastMessage();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->message.text, QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
     EXPECT_EQ(platform.callsOf(QStringLiteral("beep")).size(), 1u);
-    EXPECT_TRUE(form->MaskEdit2->hasFocus());
-    QTest::keyClick(form->MaskEdit2, Qt::Key_Escape);
-    EXPECT_EQ(form->MaskEdit2->displayText(), QStringLiteral("__.__.____"));
+    EXPECT_TRUE(find<QLineEdit>("MaskEdit2")->hasFocus());
+    QTest::keyClick(find<QLineEdit>("MaskEdit2"), Qt::Key_Escape);
+    EXPECT_EQ(find<QLineEdit>("MaskEdit2")->displayText(), QStringLiteral("__.__.____"));
 }
 
 TEST_F(EditTest, EntriesAddEditRemoveAndTheLimit) {
@@ -43,15 +43,15 @@ TEST_F(EditTest, EntriesAddEditRemoveAndTheLimit) {
             t.SetUserText("d" + std::to_string(i) + "\0"s, "v", i);
     });
     openEditor({0});
-    ASSERT_EQ(form->ListView7->topLevelItemCount(), 100);
-    QTest::mouseClick(form->userTextAddButton, Qt::LeftButton);
+    ASSERT_EQ(find<QTreeWidget>("ListView7")->topLevelItemCount(), 100);
+    clickNamed("userTextAddButton");
     const auto *w = platform.lastMessage();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->message.title, QStringLiteral("Warning!"));
     EXPECT_EQ(form->tag24->UserTextList.Count, 100);
 
     // Edit with nothing chosen warns.
-    QTest::mouseClick(form->commentsEditButton, Qt::LeftButton);
+    clickNamed("commentsEditButton");
     EXPECT_EQ(platform.lastMessage()->message.text, QStringLiteral("You have not chosen any comment to edit!"));
 
     for (const char *text : {"one", "two"}) {
@@ -60,29 +60,29 @@ TEST_F(EditTest, EntriesAddEditRemoveAndTheLimit) {
             dialog->textEdit()->setPlainText(QStringLiteral("a\nb"));
             QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         });
-        QTest::mouseClick(form->commentsAddButton, Qt::LeftButton);
+        clickNamed("commentsAddButton");
     }
     ASSERT_EQ(form->tag24->CommentList.Count, 2);
     EXPECT_EQ(form->tag24->CommentList.Description[2], "two\0"s);
     EXPECT_EQ(form->tag24->CommentList.Text[2], "a\r\nb");
 
-    clickRow(form->ListView4, 1);
+    clickRow(find<QTreeWidget>("ListView4"), 1);
     whenShown(*dialog, [&] {
         EXPECT_EQ(dialog->descriptionEdit()->text(), QStringLiteral("two"));
         dialog->textEdit()->setPlainText(QStringLiteral("changed"));
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(form->commentsEditButton, Qt::LeftButton);
+    clickNamed("commentsEditButton");
     EXPECT_EQ(form->tag24->CommentList.Text[2], "changed");
 
-    clickRow(form->ListView4, 0);
-    QTest::mouseClick(form->commentsRemoveButton, Qt::LeftButton);
+    clickRow(find<QTreeWidget>("ListView4"), 0);
+    clickNamed("commentsRemoveButton");
     ASSERT_EQ(form->tag24->CommentList.Count, 1);
-    ASSERT_EQ(form->ListView4->topLevelItemCount(), 1);
-    EXPECT_EQ(form->ListView4->topLevelItem(0)->text(0), QStringLiteral("1"));
-    EXPECT_EQ(form->ListView4->topLevelItem(0)->text(1), QStringLiteral("two"));
+    ASSERT_EQ(find<QTreeWidget>("ListView4")->topLevelItemCount(), 1);
+    EXPECT_EQ(find<QTreeWidget>("ListView4")->topLevelItem(0)->text(0), QStringLiteral("1"));
+    EXPECT_EQ(find<QTreeWidget>("ListView4")->topLevelItem(0)->text(1), QStringLiteral("two"));
     // Nothing chosen after the refill: remove does nothing.
-    QTest::mouseClick(form->commentsRemoveButton, Qt::LeftButton);
+    clickNamed("commentsRemoveButton");
     EXPECT_EQ(form->tag24->CommentList.Count, 1);
 }
 

@@ -59,7 +59,9 @@ public:
         return path;
     }
 
-    std::string pictureFolder() const { return QDir(programDir.path()).filePath(QStringLiteral("Temp/")).toStdString(); }
+    std::string pictureFolder() const {
+        return QDir(programDir.path()).filePath(QStringLiteral("Temp/")).toStdString();
+    }
 
     std::unique_ptr<ID3v24> read24(const QString &path) const {
         auto t = std::make_unique<ID3v24>();
@@ -79,9 +81,9 @@ public:
     void openEditor(std::initializer_list<int> rows, int open = 0) {
         form->showFolder(musicDir.path());
         addFiles(rows);
-        clickRow(form->selectionList, open);
-        clickTab(form->tabIdTag);
-        ASSERT_EQ(form->pageArea->currentWidget(), form->editorPage);
+        clickRow(find<QTreeView>("selectionList"), open);
+        clickTab(QStringLiteral("IdTag v. 2.4"));
+        ASSERT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("editorPage"));
     }
 
     // Opens the music folder's file `name` alone in the editor: the list read
@@ -89,10 +91,10 @@ public:
     void openAlone(const std::string &name) {
         form->showFolder(musicDir.path());
         form->rereadFileList();
-        QTest::mouseClick(form->removeAllButton, Qt::LeftButton);
+        clickNamed("removeAllButton");
         addFiles({int(fileListNames().indexOf(QString::fromStdString(name)))});
-        clickRow(form->selectionList, 0);
-        clickTab(form->tabIdTag);
+        clickRow(find<QTreeView>("selectionList"), 0);
+        clickTab(QStringLiteral("IdTag v. 2.4"));
     }
 
     static QString q(const std::string &bytes) { return QString::fromStdString(cp1252ToUtf8(bytes)); }

@@ -69,32 +69,32 @@ TEST_F(EditTest, FileWithEveryFrameShowsAllAndWritesItBackUnchanged) {
             EXPECT_EQ(find<QLineEdit>(f.name)->text(), q(plainValue(f))) << f.name;
         }
     }
-    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("(17)"));
-    EXPECT_EQ(form->MaskEdit1->displayText(), QStringLiteral("17.05.2003"));
-    EXPECT_EQ(form->MaskEdit2->displayText(), QStringLiteral("__.__.2003"));
-    EXPECT_EQ(form->MaskEdit3->displayText(), QStringLiteral("__.05.2003"));
-    EXPECT_EQ(form->MaskEdit4->displayText(), QStringLiteral("17.05.2003"));
-    EXPECT_EQ(form->MaskEdit5->displayText(), QStringLiteral("__._5.2003"));
-    EXPECT_EQ(form->ComboBox2->currentText(), QStringLiteral("English"));
-    EXPECT_EQ(form->ComboBox3->currentText(), QStringLiteral("C#m"));
+    EXPECT_EQ(find<QComboBox>("ComboBox1")->currentText(), QStringLiteral("(17)"));
+    EXPECT_EQ(find<QLineEdit>("MaskEdit1")->displayText(), QStringLiteral("17.05.2003"));
+    EXPECT_EQ(find<QLineEdit>("MaskEdit2")->displayText(), QStringLiteral("__.__.2003"));
+    EXPECT_EQ(find<QLineEdit>("MaskEdit3")->displayText(), QStringLiteral("__.05.2003"));
+    EXPECT_EQ(find<QLineEdit>("MaskEdit4")->displayText(), QStringLiteral("17.05.2003"));
+    EXPECT_EQ(find<QLineEdit>("MaskEdit5")->displayText(), QStringLiteral("__._5.2003"));
+    EXPECT_EQ(find<QComboBox>("ComboBox2")->currentText(), QStringLiteral("English"));
+    EXPECT_EQ(find<QComboBox>("ComboBox3")->currentText(), QStringLiteral("C#m"));
 
-    EXPECT_EQ(rowTexts(form->ListView4, 0), (Strings{"1", "first", "German", "comment one"}));
-    EXPECT_EQ(rowTexts(form->ListView4, 1), (Strings{"2", "second", "English", "line 1\r\nline 2"}));
-    EXPECT_EQ(rowTexts(form->ListView3, 0), (Strings{"1", "song", "French", "la la"}));
-    EXPECT_EQ(rowTexts(form->ListView7, 0), (Strings{"1", "mood", "calm"}));
-    EXPECT_EQ(rowTexts(form->ListView2, 0), (Strings{"1", "home", "http://example.org/"}));
-    EXPECT_EQ(rowTexts(form->ListView6, 0), (Strings{"1", "English", "free to share"}));
+    EXPECT_EQ(rowTexts(find<QTreeWidget>("ListView4"), 0), (Strings{"1", "first", "German", "comment one"}));
+    EXPECT_EQ(rowTexts(find<QTreeWidget>("ListView4"), 1), (Strings{"2", "second", "English", "line 1\r\nline 2"}));
+    EXPECT_EQ(rowTexts(find<QTreeWidget>("ListView3"), 0), (Strings{"1", "song", "French", "la la"}));
+    EXPECT_EQ(rowTexts(find<QTreeWidget>("ListView7"), 0), (Strings{"1", "mood", "calm"}));
+    EXPECT_EQ(rowTexts(find<QTreeWidget>("ListView2"), 0), (Strings{"1", "home", "http://example.org/"}));
+    EXPECT_EQ(rowTexts(find<QTreeWidget>("ListView6"), 0), (Strings{"1", "English", "free to share"}));
 
-    EXPECT_EQ(form->Edit42->text(), QStringLiteral("5"));
-    EXPECT_EQ(form->Edit43->text(), QStringLiteral("Old title"));
-    EXPECT_EQ(form->Edit44->text(), QStringLiteral("Old artist"));
-    EXPECT_EQ(form->Edit45->text(), QStringLiteral("1999"));
-    EXPECT_EQ(form->Edit46->text(), QStringLiteral("Old album"));
-    EXPECT_EQ(form->Edit47->text(), QStringLiteral("Old comment"));
-    EXPECT_EQ(form->ComboBox4->currentText(), QStringLiteral("Rock"));
+    EXPECT_EQ(find<QLineEdit>("Edit42")->text(), QStringLiteral("5"));
+    EXPECT_EQ(find<QLineEdit>("Edit43")->text(), QStringLiteral("Old title"));
+    EXPECT_EQ(find<QLineEdit>("Edit44")->text(), QStringLiteral("Old artist"));
+    EXPECT_EQ(find<QLineEdit>("Edit45")->text(), QStringLiteral("1999"));
+    EXPECT_EQ(find<QLineEdit>("Edit46")->text(), QStringLiteral("Old album"));
+    EXPECT_EQ(find<QLineEdit>("Edit47")->text(), QStringLiteral("Old comment"));
+    EXPECT_EQ(find<QComboBox>("ComboBox4")->currentText(), QStringLiteral("Rock"));
 
-    QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
-    EXPECT_EQ(form->pageArea->currentWidget(), form->fileBrowserPage);
+    clickNamed("writeTagButton");
+    EXPECT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("fileBrowserPage"));
     EXPECT_EQ(form->leftTab(), TForm1::Mp3FileTab);
     EXPECT_EQ(platform.busyDepth, 0);
     EXPECT_TRUE(platform.callsOf(QStringLiteral("message")).empty());
@@ -130,8 +130,8 @@ TEST_F(EditTest, FileWithEveryFrameShowsAllAndWritesItBackUnchanged) {
 TEST_F(EditTest, EditedTextIsStoredAsWindows1252) {
     const QString path = writeMp3("a.mp3", fillEverything);
     openEditor({0});
-    form->Edit19->setText(QStringLiteral("Caf\u00e9 \u20ac \u03a9"));
-    QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+    find<QLineEdit>("Edit19")->setText(QStringLiteral("Caf\u00e9 \u20ac \u03a9"));
+    clickNamed("writeTagButton");
     EXPECT_EQ(read24(path)->Composer, "Caf\xE9 \x80 ?");
 }
 
@@ -140,9 +140,9 @@ TEST_F(EditTest, FileWithoutTagsOpensEmptyAndGetsBothTags) {
     // A file shown before leaves nothing behind.
     writeMp3("a.mp3", fillEverything, fillV1);
     openEditor({0, 1}, 0);
-    clickTab(form->tabMp3File);
-    clickRow(form->selectionList, 1);
-    clickTab(form->tabIdTag);
+    clickTab(QStringLiteral("Mp3 File"));
+    clickRow(find<QTreeView>("selectionList"), 1);
+    clickTab(QStringLiteral("IdTag v. 2.4"));
     ASSERT_EQ(form->currentFile(), path);
     for (const MappedField &f : kMappedFields) {
         if (f.shown == Shown::Date) {
@@ -153,12 +153,14 @@ TEST_F(EditTest, FileWithoutTagsOpensEmptyAndGetsBothTags) {
             EXPECT_TRUE(find<QComboBox>(f.name)->currentText().isEmpty()) << f.name;
         }
     }
-    for (QTreeWidget *l : {form->ListView2, form->ListView3, form->ListView4, form->ListView6, form->ListView7})
+    for (QTreeWidget *l :
+         {find<QTreeWidget>("ListView2"), find<QTreeWidget>("ListView3"), find<QTreeWidget>("ListView4"),
+          find<QTreeWidget>("ListView6"), find<QTreeWidget>("ListView7")})
         EXPECT_EQ(l->topLevelItemCount(), 0);
 
-    form->Edit1->setText(QStringLiteral("New"));
-    form->Edit43->setText(QStringLiteral("New v1"));
-    QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+    find<QLineEdit>("Edit1")->setText(QStringLiteral("New"));
+    find<QLineEdit>("Edit43")->setText(QStringLiteral("New v1"));
+    clickNamed("writeTagButton");
     const auto back = read24(path);
     EXPECT_TRUE(back->Id3v2present);
     EXPECT_EQ(back->Title, "New");
@@ -190,9 +192,9 @@ TEST_F(EditTest, LanguageAndKeyConversions) {
         });
         openAlone(name);
         ASSERT_EQ(form->currentFile(), path);
-        EXPECT_EQ(form->ComboBox2->currentText(), c.shownLanguage) << c.language;
-        EXPECT_EQ(form->ComboBox3->currentText(), c.shownKey) << c.key;
-        QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+        EXPECT_EQ(find<QComboBox>("ComboBox2")->currentText(), c.shownLanguage) << c.language;
+        EXPECT_EQ(find<QComboBox>("ComboBox3")->currentText(), c.shownKey) << c.key;
+        clickNamed("writeTagButton");
         const auto back = read24(path);
         EXPECT_EQ(back->Language, c.storedLanguage) << c.language;
         EXPECT_EQ(back->InitialKey, c.storedKey) << c.key;
@@ -205,8 +207,8 @@ protected:
     Strings counters;
     void watchProgress() {
         platform.onProcessEvents = [this] {
-            progress.push_back(form->editorProgress->value());
-            counters.push_back(form->editorCounter->text().toStdString());
+            progress.push_back(find<QProgressBar>("editorProgress")->value());
+            counters.push_back(find<QLabel>("editorCounter")->text().toStdString());
         };
     }
 };
@@ -221,7 +223,7 @@ TEST_F(WriteForAllTest, EveryFileGetsTheSameTagWithProgress) {
         t.SetComment("c three\0"s, "eng", "gone", 3);
     });
     openEditor({0, 1, 2}, 0);
-    form->Edit1->setText(QStringLiteral("Shared"));
+    find<QLineEdit>("Edit1")->setText(QStringLiteral("Shared"));
     platform.messageAnswers.push_back(UiPlatform::Button::Yes);
     int refused = -1;
     watchProgress();
@@ -230,10 +232,10 @@ TEST_F(WriteForAllTest, EveryFileGetsTheSameTagWithProgress) {
         base();
         // Another command while the batch runs is refused.
         const auto beeps = platform.callsOf(QStringLiteral("beep")).size();
-        form->cancelEditingButton->click();
+        find<QPushButton>("cancelEditingButton")->click();
         refused = int(platform.callsOf(QStringLiteral("beep")).size() - beeps);
     };
-    QTest::mouseClick(form->writeForAllButton, Qt::LeftButton);
+    clickNamed("writeForAllButton");
 
     const auto *ask = platform.lastMessage();
     ASSERT_NE(ask, nullptr);
@@ -245,7 +247,7 @@ TEST_F(WriteForAllTest, EveryFileGetsTheSameTagWithProgress) {
     EXPECT_EQ(counters, (Strings{"1 of 3", "2 of 3", "3 of 3"}));
     EXPECT_EQ(refused, 1);
     EXPECT_EQ(platform.busyDepth, 0);
-    EXPECT_EQ(form->pageArea->currentWidget(), form->fileBrowserPage);
+    EXPECT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("fileBrowserPage"));
     EXPECT_EQ(form->leftTab(), TForm1::Mp3FileTab);
     for (const QString &p : {a, b, c}) {
         const auto t = read24(p);
@@ -262,11 +264,11 @@ TEST_F(WriteForAllTest, EveryFileGetsTheSameTagWithProgress) {
 TEST_F(WriteForAllTest, NoWritesNothing) {
     const QString a = writeMp3("a.mp3", {});
     openEditor({0});
-    form->Edit1->setText(QStringLiteral("Not written"));
+    find<QLineEdit>("Edit1")->setText(QStringLiteral("Not written"));
     platform.messageAnswers.push_back(UiPlatform::Button::No);
-    QTest::mouseClick(form->writeForAllButton, Qt::LeftButton);
+    clickNamed("writeForAllButton");
     EXPECT_FALSE(read24(a)->Id3v2present);
-    EXPECT_EQ(form->pageArea->currentWidget(), form->editorPage);
+    EXPECT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("editorPage"));
 }
 
 TEST_F(WriteForAllTest, ProgressRoundsHalvesToEven) {
@@ -275,7 +277,7 @@ TEST_F(WriteForAllTest, ProgressRoundsHalvesToEven) {
     openEditor({0, 1, 2, 3, 4, 5, 6, 7});
     watchProgress();
     platform.messageAnswers.push_back(UiPlatform::Button::Yes);
-    QTest::mouseClick(form->writeForAllButton, Qt::LeftButton);
+    clickNamed("writeForAllButton");
     EXPECT_EQ(progress, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100}));
     EXPECT_EQ(counters.back(), "8 of 8");
 }
@@ -285,7 +287,7 @@ TEST_F(WriteForAllTest, OneFileIsWrittenTwiceAndEndsAtOneOfOne) {
     openEditor({0});
     watchProgress();
     platform.messageAnswers.push_back(UiPlatform::Button::Yes);
-    QTest::mouseClick(form->writeForAllButton, Qt::LeftButton);
+    clickNamed("writeForAllButton");
     EXPECT_EQ(progress, std::vector<int>{100});
     EXPECT_EQ(counters, Strings{"1 of 1"});
     EXPECT_TRUE(read24(a)->Id3v2present);
@@ -297,16 +299,16 @@ TEST_F(WriteForAllTest, AFileGoneInTheMiddleStopsTheRunThere) {
     const QString c = writeMp3("c.mp3", {});
     openEditor({0, 1, 2}, 0);
     ASSERT_TRUE(QFile::remove(b));
-    form->Edit1->setText(QStringLiteral("T"));
+    find<QLineEdit>("Edit1")->setText(QStringLiteral("T"));
     platform.messageAnswers.push_back(UiPlatform::Button::Yes);
-    QTest::mouseClick(form->writeForAllButton, Qt::LeftButton);
+    clickNamed("writeForAllButton");
 
     const auto *error = platform.lastMessage();
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->message.icon, UiPlatform::Icon::Error);
-    EXPECT_EQ(form->editorProgress->value(), 33);
-    EXPECT_EQ(form->editorCounter->text(), QStringLiteral("1 of 3"));
-    EXPECT_EQ(form->pageArea->currentWidget(), form->editorPage);
+    EXPECT_EQ(find<QProgressBar>("editorProgress")->value(), 33);
+    EXPECT_EQ(find<QLabel>("editorCounter")->text(), QStringLiteral("1 of 3"));
+    EXPECT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("editorPage"));
     EXPECT_EQ(platform.busyDepth, 0);
     EXPECT_FALSE(form->batchRunning());
     EXPECT_EQ(read24(a)->Title, "T");
@@ -323,24 +325,24 @@ TEST_F(EditTest, CopyToV1) {
         t.ContentType = "(17)";
     });
     openEditor({0});
-    QTest::mouseClick(form->copyToV1Button, Qt::LeftButton);
-    EXPECT_EQ(form->Edit43->text(), QString(40, u'T'));
-    EXPECT_EQ(form->Edit42->text(), QStringLiteral("5/12"));
-    EXPECT_EQ(form->Edit44->text(), QStringLiteral("Artist"));
-    EXPECT_EQ(form->Edit46->text(), QStringLiteral("Album"));
-    EXPECT_EQ(form->Edit45->text(), QStringLiteral("    "));
-    EXPECT_EQ(form->ComboBox4->currentIndex(), -1);
+    clickNamed("copyToV1Button");
+    EXPECT_EQ(find<QLineEdit>("Edit43")->text(), QString(40, u'T'));
+    EXPECT_EQ(find<QLineEdit>("Edit42")->text(), QStringLiteral("5/12"));
+    EXPECT_EQ(find<QLineEdit>("Edit44")->text(), QStringLiteral("Artist"));
+    EXPECT_EQ(find<QLineEdit>("Edit46")->text(), QStringLiteral("Album"));
+    EXPECT_EQ(find<QLineEdit>("Edit45")->text(), QStringLiteral("    "));
+    EXPECT_EQ(find<QComboBox>("ComboBox4")->currentIndex(), -1);
 
     // A release year and a genre of the list, letter case aside.
-    form->ComboBox1->setEditText(QStringLiteral("rOCK"));
-    form->MaskEdit2->setText(QStringLiteral("17052003"));
-    QTest::mouseClick(form->copyToV1Button, Qt::LeftButton);
-    EXPECT_EQ(form->Edit45->text(), QStringLiteral("2003"));
-    EXPECT_EQ(form->ComboBox4->currentText(), QStringLiteral("Rock"));
+    find<QComboBox>("ComboBox1")->setEditText(QStringLiteral("rOCK"));
+    find<QLineEdit>("MaskEdit2")->setText(QStringLiteral("17052003"));
+    clickNamed("copyToV1Button");
+    EXPECT_EQ(find<QLineEdit>("Edit45")->text(), QStringLiteral("2003"));
+    EXPECT_EQ(find<QComboBox>("ComboBox4")->currentText(), QStringLiteral("Rock"));
 
-    form->MaskEdit2->setText(QString());
-    QTest::mouseClick(form->copyToV1Button, Qt::LeftButton);
-    QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+    find<QLineEdit>("MaskEdit2")->setText(QString());
+    clickNamed("copyToV1Button");
+    clickNamed("writeTagButton");
     const auto v1 = read1(path);
     EXPECT_EQ(v1->Title, std::string(30, 'T'));
     EXPECT_EQ(v1->TrackNum, "5");
@@ -352,33 +354,33 @@ TEST_F(EditTest, CopyFromV1) {
     writeMp3(
         "a.mp3", [](ID3v24 &t) { t.ContentType = "Jazz"; }, fillV1);
     openEditor({0});
-    QTest::mouseClick(form->copyFromV1Button, Qt::LeftButton);
-    EXPECT_EQ(form->Edit4->text(), QStringLiteral("5"));
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("Old title"));
-    EXPECT_EQ(form->Edit17->text(), QStringLiteral("Old artist"));
-    EXPECT_EQ(form->Edit3->text(), QStringLiteral("Old album"));
-    EXPECT_EQ(form->MaskEdit2->displayText(), QStringLiteral("01.01.1999"));
-    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("Rock"));
-    EXPECT_TRUE(form->Edit9->text().isEmpty()); // nothing else changes
+    clickNamed("copyFromV1Button");
+    EXPECT_EQ(find<QLineEdit>("Edit4")->text(), QStringLiteral("5"));
+    EXPECT_EQ(find<QLineEdit>("Edit1")->text(), QStringLiteral("Old title"));
+    EXPECT_EQ(find<QLineEdit>("Edit17")->text(), QStringLiteral("Old artist"));
+    EXPECT_EQ(find<QLineEdit>("Edit3")->text(), QStringLiteral("Old album"));
+    EXPECT_EQ(find<QLineEdit>("MaskEdit2")->displayText(), QStringLiteral("01.01.1999"));
+    EXPECT_EQ(find<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Rock"));
+    EXPECT_TRUE(find<QLineEdit>("Edit9")->text().isEmpty()); // nothing else changes
 
-    form->Edit45->setText(QString());
-    form->ComboBox4->setCurrentIndex(-1);
-    QTest::mouseClick(form->copyFromV1Button, Qt::LeftButton);
-    EXPECT_EQ(form->MaskEdit2->displayText(), QStringLiteral("01.01.____"));
-    EXPECT_TRUE(form->ComboBox1->currentText().isEmpty());
+    find<QLineEdit>("Edit45")->setText(QString());
+    find<QComboBox>("ComboBox4")->setCurrentIndex(-1);
+    clickNamed("copyFromV1Button");
+    EXPECT_EQ(find<QLineEdit>("MaskEdit2")->displayText(), QStringLiteral("01.01.____"));
+    EXPECT_TRUE(find<QComboBox>("ComboBox1")->currentText().isEmpty());
 }
 
 TEST_F(EditTest, CancelEditingWritesNothingAndResetsTheCurrentItem) {
     const QString a = writeMp3("a.mp3", {});
     const QString b = writeMp3("b.mp3", {});
     openEditor({0, 1}, 1);
-    form->Edit1->setText(QStringLiteral("Not written"));
-    QTest::mouseClick(form->cancelEditingButton, Qt::LeftButton);
-    EXPECT_EQ(form->pageArea->currentWidget(), form->fileBrowserPage);
+    find<QLineEdit>("Edit1")->setText(QStringLiteral("Not written"));
+    clickNamed("cancelEditingButton");
+    EXPECT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("fileBrowserPage"));
     EXPECT_EQ(form->leftTab(), TForm1::Mp3FileTab);
     EXPECT_FALSE(read24(b)->Id3v2present);
     // Opening again without a pick opens the first file.
-    clickTab(form->tabIdTag);
+    clickTab(QStringLiteral("IdTag v. 2.4"));
     EXPECT_EQ(form->currentFile(), a);
 }
 

@@ -71,10 +71,10 @@ TEST_F(KeptFramesTest, FootCountsThemAndWriteTagKeepsThem) {
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->isHidden());
     EXPECT_EQ(label->text(), QStringLiteral("2 more frames kept as they are"));
-    EXPECT_EQ(form->Edit1->text(), q(std::string("Song", 4)));
+    EXPECT_EQ(find<QLineEdit>("Edit1")->text(), q(std::string("Song", 4)));
 
-    form->Edit3->setText(QStringLiteral("New album"));
-    QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+    find<QLineEdit>("Edit3")->setText(QStringLiteral("New album"));
+    clickNamed("writeTagButton");
 
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -101,7 +101,7 @@ TEST_F(KeptFramesTest, WriteForAllCarriesNoKeptFrameIntoAnyFile) {
     writeMp3("b.mp3", {});
     openEditor({0, 1});
     platform.messageAnswers.push_back(UiPlatform::Button::Yes);
-    QTest::mouseClick(form->writeForAllButton, Qt::LeftButton);
+    clickNamed("writeForAllButton");
     for (const char *name : {"a.mp3", "b.mp3"}) {
         QFile f(mp3Path(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -141,7 +141,7 @@ TEST_F(KeptFramesTest, FootNamesTheFramesAWriteDrops) {
         EXPECT_EQ(label->text(), c.label);
         EXPECT_TRUE(label->toolTip().endsWith(c.allIds)) << label->toolTip().toStdString();
 
-        QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+        clickNamed("writeTagButton");
         QFile f(mp3Path(name.c_str()));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
@@ -176,8 +176,8 @@ TEST_F(ChangedByAnotherProgramTest, WriteTagRefusesAndWritesNothing) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(theirs);
     }
-    form->Edit3->setText(QStringLiteral("New album"));
-    QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+    find<QLineEdit>("Edit3")->setText(QStringLiteral("New album"));
+    clickNamed("writeTagButton");
 
     const auto *shown = platform.lastMessage();
     ASSERT_NE(shown, nullptr);

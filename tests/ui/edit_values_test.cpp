@@ -36,14 +36,14 @@ public:
 
 // The five date fields with their frame IDs, in the order of the field table.
 struct DateField {
-    QLineEdit *TForm1::*edit;
+    const char *edit; // the field's object name
     std::string ID3v24::*value;
     const char *frame;
 };
 const DateField dateFields[] = {
-    {&TForm1::MaskEdit1, &ID3v24::RecordTime, "TDRC"}, {&TForm1::MaskEdit2, &ID3v24::RelaseTime, "TDRL"},
-    {&TForm1::MaskEdit3, &ID3v24::OrigTime, "TDOR"},   {&TForm1::MaskEdit4, &ID3v24::EncodingTime, "TDEN"},
-    {&TForm1::MaskEdit5, &ID3v24::TagTime, "TDTG"},
+    {"MaskEdit1", &ID3v24::RecordTime, "TDRC"}, {"MaskEdit2", &ID3v24::RelaseTime, "TDRL"},
+    {"MaskEdit3", &ID3v24::OrigTime, "TDOR"},   {"MaskEdit4", &ID3v24::EncodingTime, "TDEN"},
+    {"MaskEdit5", &ID3v24::TagTime, "TDTG"},
 };
 
 TEST_F(DateValuesTest, TypedDatesBecomeTimeStampsAsPreciseAsTyped) {
@@ -70,13 +70,13 @@ TEST_F(DateValuesTest, TypedDatesBecomeTimeStampsAsPreciseAsTyped) {
     });
     openEditor({0});
     for (size_t i = 0; i < std::size(cases); ++i)
-        typeDate(form.get()->*dateFields[i].edit, cases[i].day, cases[i].month, cases[i].year);
+        typeDate(find<QLineEdit>(dateFields[i].edit), cases[i].day, cases[i].month, cases[i].year);
     // Nothing typed here was refused.
-    form->Edit1->setFocus();
+    find<QLineEdit>("Edit1")->setFocus();
     QCoreApplication::processEvents();
     EXPECT_TRUE(platform.callsOf(QStringLiteral("message")).empty());
 
-    QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+    clickNamed("writeTagButton");
     const auto back = read24(path);
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ((*back).*dateFields[i].value, cases[i].expected) << dateFields[i].frame;
@@ -92,10 +92,10 @@ TEST_F(DateValuesTest, UntouchedDateFieldsWriteTheStoredTimeStampByteForByte) {
     });
     openEditor({0});
     // Shown by position as before: the time of day is not shown.
-    EXPECT_EQ(form->MaskEdit1->displayText(), QStringLiteral("17.05.2003"));
-    EXPECT_EQ(form->MaskEdit2->displayText(), QStringLiteral("__._5.2003"));
-    form->Edit3->setText(QStringLiteral("Changed album"));
-    QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+    EXPECT_EQ(find<QLineEdit>("MaskEdit1")->displayText(), QStringLiteral("17.05.2003"));
+    EXPECT_EQ(find<QLineEdit>("MaskEdit2")->displayText(), QStringLiteral("__._5.2003"));
+    find<QLineEdit>("Edit3")->setText(QStringLiteral("Changed album"));
+    clickNamed("writeTagButton");
     const auto back = read24(path);
     EXPECT_EQ(back->Album, "Changed album");
     for (size_t i = 0; i < std::size(dateFields); ++i)
@@ -105,7 +105,7 @@ TEST_F(DateValuesTest, UntouchedDateFieldsWriteTheStoredTimeStampByteForByte) {
 TEST_F(DateValuesTest, FileWithoutDatesGetsNoDateFrames) {
     const QString path = writeMp3("a.mp3", [](ID3v24 &t) { t.Title = "x"; });
     openEditor({0});
-    QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+    clickNamed("writeTagButton");
     const QByteArray bytes = fileBytes(path);
     ASSERT_TRUE(bytes.startsWith("ID3"));
     EXPECT_TRUE(bytes.contains("TIT2"));
@@ -119,9 +119,9 @@ TEST_F(DateValuesTest, ChangedDateLosesTheTimeOfDayAndCopyFromV1GivesTheFirstOfJ
     const QString path = writeMp3(
         "a.mp3", [](ID3v24 &t) { t.RecordTime = "2003-05-17T10:30"; }, [](Id3v1 &t) { t.Year = "1987"; });
     openEditor({0});
-    typeDate(form->MaskEdit1, "18", "05", "2003");
-    QTest::mouseClick(form->copyFromV1Button, Qt::LeftButton);
-    QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+    typeDate(find<QLineEdit>("MaskEdit1"), "18", "05", "2003");
+    clickNamed("copyFromV1Button");
+    clickNamed("writeTagButton");
     const auto back = read24(path);
     EXPECT_EQ(back->RecordTime, "2003-05-18");
     EXPECT_EQ(back->RelaseTime, "1987-01-01");
@@ -153,13 +153,13 @@ TEST_F(EditTest, ConvertedValuesLookUpToTheFirstNulAndUnknownOnesShowAsStored) {
         });
         openAlone(name);
         ASSERT_EQ(form->currentFile(), path);
-        EXPECT_EQ(form->ComboBox2->currentText(), c.shownLanguage) << name;
-        EXPECT_EQ(form->ComboBox3->currentText(), c.shownKey) << name;
-        EXPECT_EQ(form->ComboBox3->currentIndex() >= 0, c.keyIsListItem) << name;
-        EXPECT_EQ(form->ComboBox1->currentText(), c.shownGenre) << name;
+        EXPECT_EQ(find<QComboBox>("ComboBox2")->currentText(), c.shownLanguage) << name;
+        EXPECT_EQ(find<QComboBox>("ComboBox3")->currentText(), c.shownKey) << name;
+        EXPECT_EQ(find<QComboBox>("ComboBox3")->currentIndex() >= 0, c.keyIsListItem) << name;
+        EXPECT_EQ(find<QComboBox>("ComboBox1")->currentText(), c.shownGenre) << name;
         // Another value changes; these three stay as stored, NULs included.
-        form->Edit1->setText(QStringLiteral("changed"));
-        QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+        find<QLineEdit>("Edit1")->setText(QStringLiteral("changed"));
+        clickNamed("writeTagButton");
         const auto back = read24(path);
         EXPECT_EQ(back->Title, "changed");
         EXPECT_EQ(back->Language, c.language) << name;
@@ -175,15 +175,15 @@ TEST_F(EditTest, TextEndingInANulShowsWithoutItAndKeepsItWhileLeftAlone) {
         t.Composer = "Bach\0Handel"s;
     });
     openEditor({0});
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("Song"));
-    EXPECT_EQ(form->Edit3->text(), QStringLiteral("Album"));
+    EXPECT_EQ(find<QLineEdit>("Edit1")->text(), QStringLiteral("Song"));
+    EXPECT_EQ(find<QLineEdit>("Edit3")->text(), QStringLiteral("Album"));
     // Several parts are shown with their separator.
-    EXPECT_EQ(form->Edit19->text(), q("Bach\0Handel"s));
+    EXPECT_EQ(find<QLineEdit>("Edit19")->text(), q("Bach\0Handel"s));
     // Typed at the end, as a user appends to a title.
-    form->Edit1->setFocus();
-    form->Edit1->end(false);
-    QTest::keyClicks(form->Edit1, QStringLiteral(" (live)"));
-    QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+    find<QLineEdit>("Edit1")->setFocus();
+    find<QLineEdit>("Edit1")->end(false);
+    QTest::keyClicks(find<QLineEdit>("Edit1"), QStringLiteral(" (live)"));
+    clickNamed("writeTagButton");
     const auto back = read24(path);
     EXPECT_EQ(back->Title, "Song (live)");
     EXPECT_EQ(back->Album, "Album\0"s);
@@ -198,13 +198,13 @@ TEST_F(EditTest, ConvertedValuesTheUserChangesAreWrittenAsChosen) {
     });
     openEditor({0});
     // The genre is recognised for the ID3v1.1 page despite its NUL.
-    QTest::mouseClick(form->copyToV1Button, Qt::LeftButton);
-    EXPECT_EQ(form->ComboBox4->currentText(), QStringLiteral("Rock"));
+    clickNamed("copyToV1Button");
+    EXPECT_EQ(find<QComboBox>("ComboBox4")->currentText(), QStringLiteral("Rock"));
 
-    form->ComboBox2->setCurrentIndex(form->ComboBox2->findText(QStringLiteral("German")));
-    form->ComboBox3->setEditText(QStringLiteral("Hb"));
-    form->ComboBox1->setEditText(QStringLiteral("Blues"));
-    QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+    find<QComboBox>("ComboBox2")->setCurrentIndex(find<QComboBox>("ComboBox2")->findText(QStringLiteral("German")));
+    find<QComboBox>("ComboBox3")->setEditText(QStringLiteral("Hb"));
+    find<QComboBox>("ComboBox1")->setEditText(QStringLiteral("Blues"));
+    clickNamed("writeTagButton");
     const auto back = read24(path);
     EXPECT_EQ(back->Language, "deu");
     EXPECT_EQ(back->InitialKey, "Hb");

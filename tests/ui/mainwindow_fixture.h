@@ -101,14 +101,14 @@ public:
         }
     }
 
-    QStringList fileListNames() const { return form->fileModel->names(); }
+    QStringList fileListNames() const { return find<FileListModel>("fileModel")->names(); }
 
     // Picks file list rows, in the order given, as ctrl-clicks would.
     void pickFiles(std::initializer_list<int> rows) const {
-        auto *sel = form->fileList->selectionModel();
+        auto *sel = find<QListView>("fileList")->selectionModel();
         sel->clearSelection();
         for (int r : rows)
-            sel->select(form->fileModel->index(r), QItemSelectionModel::Select);
+            sel->select(find<FileListModel>("fileModel")->index(r), QItemSelectionModel::Select);
     }
 
     void clickRow(QTreeView *list, int row) const {
@@ -119,18 +119,20 @@ public:
 
     QStringList selectionColumn(int column) const {
         QStringList out;
-        for (int r = 0; r < form->selection->rowCount(); ++r)
-            out << form->selection->index(r, column).data().toString();
+        for (int r = 0; r < find<SelectionListModel>("selection")->rowCount(); ++r)
+            out << find<SelectionListModel>("selection")->index(r, column).data().toString();
         return out;
     }
 
     // Adds the named files of the music folder to the selection list.
     void addFiles(std::initializer_list<int> rows) const {
         pickFiles(rows);
-        QTest::mouseClick(form->addToListButton, Qt::LeftButton);
+        clickNamed("addToListButton");
     }
 
     void clickTab(QPushButton *tab) const { QTest::mouseClick(tab, Qt::LeftButton); }
+    // The left tabs by caption: "Mp3 File" and "IdTag v. 2.4".
+    void clickTab(const QString &caption) const { click(caption, find("leftTabs")); }
 
     QTemporaryDir programDir;
     QTemporaryDir musicDir;

@@ -107,7 +107,7 @@ void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
         const bool readFrames = version != nullptr && !HeaderOnly;
         if (readFrames)
             readStore_->clear();
-        oldTagSize_ = readTag(file, header, pictureFolder_, readFrames ? readStore_.get() : nullptr);
+        oldTagSize_ = readTag(file, lastRead_.size, header, pictureFolder_, readFrames ? readStore_.get() : nullptr);
         if (version != nullptr)
             Version = version->name;
         if (readFrames) {

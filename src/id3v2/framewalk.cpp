@@ -16,7 +16,9 @@ namespace tagvane {
 namespace {
 
 constexpr size_t CopyBlock = 0x80000; // picture bytes move in blocks of 524,288
-constexpr size_t ReadAhead = 256 * 1024;
+// Enough for the text frames of nearly every tag in one read; the bytes of a
+// picture beyond it go from file to file without passing through memory.
+constexpr size_t ReadAhead = 16 * 1024;
 // A compressed frame may not inflate to more than this.
 constexpr size_t InflateLimit = 64u * 1024 * 1024;
 
@@ -42,9 +44,11 @@ public:
                 n -= take;
             } else if (whole_) {
                 throw InOutError("Cannot read file \"" + file_.path() + "\": read past the tag");
+            } else if (offset >= peekStart_ && offset + n <= peekStart_ + peekBuffer_.size()) {
+                std::memcpy(out, peekBuffer_.data() + (offset - peekStart_), n);
+                return;
             } else if (n >= ReadAhead) {
-                file_.seek(offset);
-                file_.readExact(out, n);
+                readAt(offset, out, n);
                 return;
             } else {
                 fill(offset);
@@ -64,8 +68,7 @@ public:
             peekBuffer_.resize(static_cast<size_t>(std::min<uint64_t>(PeekAhead, limit_ - offset)));
             if (peekBuffer_.size() < n)
                 throw InOutError("Cannot read file \"" + file_.path() + "\": read past the tag");
-            file_.seek(offset);
-            file_.readExact(peekBuffer_.data(), peekBuffer_.size());
+            readAt(offset, peekBuffer_.data(), peekBuffer_.size());
             peekStart_ = offset;
         }
         std::memcpy(out, peekBuffer_.data() + (offset - peekStart_), n);
@@ -77,17 +80,19 @@ public:
         return out;
     }
 
-    // Copies n bytes at offset into `out`, in blocks of at most CopyBlock.
+    // Copies n bytes at offset into `out`, in blocks of at most CopyBlock,
+    // each gathered from the buffer and the file and written in one piece.
     void copyTo(uint64_t offset, uint64_t n, File &out) {
-        if (offset >= start_ && offset < start_ + buffer_.size()) {
-            const size_t at = static_cast<size_t>(offset - start_);
-            const size_t take = static_cast<size_t>(std::min<uint64_t>(n, buffer_.size() - at));
-            writeBlocks(buffer_.data() + at, take, out);
-            offset += take;
-            n -= take;
+        // One block for all reads of a thread: a fresh one for every picture
+        // would make the system clear and map its pages each time.
+        static thread_local std::vector<uint8_t> block(CopyBlock);
+        while (n > 0) {
+            const size_t piece = static_cast<size_t>(std::min<uint64_t>(n, CopyBlock));
+            read(offset, block.data(), piece);
+            out.write(block.data(), piece);
+            offset += piece;
+            n -= piece;
         }
-        if (n > 0)
-            out.copyFrom(file_, offset, n, CopyBlock);
     }
 
     static void writeBlocks(const uint8_t *data, size_t n, File &out) {
@@ -102,9 +107,15 @@ private:
     void fill(uint64_t offset) {
         const size_t want = static_cast<size_t>(std::min<uint64_t>(ReadAhead, limit_ - offset));
         buffer_.resize(want);
-        file_.seek(offset);
-        file_.readExact(buffer_.data(), want);
+        readAt(offset, buffer_.data(), want);
         start_ = offset;
+    }
+
+    // The walk reads mostly where the last read ended; no seek is needed there.
+    void readAt(uint64_t offset, uint8_t *out, size_t n) {
+        if (file_.position() != offset)
+            file_.seek(offset);
+        file_.readExact(out, n);
     }
 
     File &file_;
@@ -335,35 +346,45 @@ private:
     void keep(const FrameHeader &h) {
         if ((h.flags1 & version_.discardMask) != 0)
             return;
-        const std::vector<uint8_t> raw = input_.bytes(h.contentOffset, h.size);
         KeptFrame f;
         f.id = h.id;
         f.flags1 = h.flags1;
         f.flags2 = h.flags2;
-        if (version_.major == 4) {
-            // Kept as stored; only the tag-wide unsynchronisation, which the
-            // written tag does not have, is undone.
-            const bool undo = tag_.framesUnsynced && !(h.flags2 & Unsynced24);
-            const std::vector<uint8_t> bytes = undo ? undoUnsync(raw.data(), raw.size()) : raw;
-            f.content.assign(bytes.begin(), bytes.end());
-        } else if (version_.major == 3 && (h.flags2 & Encrypted23)) {
-            auto encrypted = encrypted23As24(h, raw);
-            if (!encrypted) {
-                store_.Dropped.push_back(h.id);
-                return;
-            }
-            f = std::move(*encrypted);
+        // Version 2.4 frames are kept as stored; only the tag-wide
+        // unsynchronisation, which the written tag does not have, is undone.
+        const bool asStored =
+            version_.major == 4 ? !tag_.framesUnsynced || (h.flags2 & Unsynced24) : !transformed(tag_, h);
+        if (asStored) {
+            // Read straight into place: a large frame (the picture of a
+            // version 2.2 tag) is copied once, not once per step.
+            f.content.resize(static_cast<size_t>(h.size));
+            input_.read(h.contentOffset, reinterpret_cast<uint8_t *>(f.content.data()), f.content.size());
+            if (version_.major != 4)
+                f.flags2 = 0;
         } else {
-            auto data = undoTransforms(tag_, h, raw);
-            if (!data) {
-                store_.Dropped.push_back(h.id);
-                return;
-            }
-            f.content.assign(data->begin(), data->end());
-            f.flags2 = 0;
-            if (version_.major == 3 && (h.flags2 & Grouped23)) {
-                f.flags2 = Grouped24;
-                f.content.insert(f.content.begin(), static_cast<char>(raw[(h.flags2 & Compressed23) ? 4 : 0]));
+            const std::vector<uint8_t> raw = input_.bytes(h.contentOffset, h.size);
+            if (version_.major == 4) {
+                const std::vector<uint8_t> bytes = undoUnsync(raw.data(), raw.size());
+                f.content.assign(bytes.begin(), bytes.end());
+            } else if (version_.major == 3 && (h.flags2 & Encrypted23)) {
+                auto encrypted = encrypted23As24(h, raw);
+                if (!encrypted) {
+                    store_.Dropped.push_back(h.id);
+                    return;
+                }
+                f = std::move(*encrypted);
+            } else {
+                auto data = undoTransforms(tag_, h, raw);
+                if (!data) {
+                    store_.Dropped.push_back(h.id);
+                    return;
+                }
+                f.content.assign(data->begin(), data->end());
+                f.flags2 = 0;
+                if (version_.major == 3 && (h.flags2 & Grouped23)) {
+                    f.flags2 = Grouped24;
+                    f.content.insert(f.content.begin(), static_cast<char>(raw[(h.flags2 & Compressed23) ? 4 : 0]));
+                }
             }
         }
         if (version_.convertKept != nullptr) {
@@ -423,7 +444,8 @@ private:
     bool pictureFrame(const Payload &p, const ListFrameKind &kind) {
         PictureEntries &list = store_.PictureList;
         const uint64_t size = p.size();
-        uint64_t prefix = std::min<uint64_t>(size, 64 * 1024);
+        // MIME type and description are short: a small prefix holds them.
+        uint64_t prefix = std::min<uint64_t>(size, 1024);
         for (;;) {
             const auto bytes = content(p, prefix);
             ByteCursor c(bytes.data(), bytes.size());
@@ -440,16 +462,7 @@ private:
             }
             const uint64_t dataStart = c.offset();
             const std::string path = pictureFolder_ + pictureFileName(n, list.Mime[n]);
-            if (!folderReady_) {
-                makeFolders(pictureFolder_.empty() ? std::string(".") : pictureFolder_);
-                folderReady_ = true;
-            }
-            // A fresh file in place of an old one of the same name: never
-            // follows a link planted there, and spares the file system the
-            // flush it does when a file is truncated and rewritten.
-            if (fileExists(path))
-                removeFile(path);
-            File out(path, File::Mode::CreateExclusive);
+            File out = createPicture(path);
             try {
                 copyTo(p, dataStart, out);
                 out.close();
@@ -469,13 +482,34 @@ private:
         }
     }
 
+    // A fresh file in place of an old one of the same name: never follows a
+    // link planted there, and spares the file system the flush it does when a
+    // file is truncated and rewritten. The folder is made only when it is
+    // missing, so a read of a picture costs no look at the folders above it.
+    File createPicture(const std::string &path) {
+        try {
+            removeFile(path); // the picture of the same name from the file read before
+        } catch (const InOutError &) {
+            if (fileExists(path))
+                throw;
+        }
+        const std::string folder = pictureFolder_.empty() ? std::string(".") : pictureFolder_;
+        try {
+            return File(path, File::Mode::CreateExclusive);
+        } catch (const InOutError &) {
+            if (folderExists(folder))
+                throw;
+        }
+        makeFolders(folder);
+        return File(path, File::Mode::CreateExclusive);
+    }
+
     TagInput &input_;
     const TagFacts &tag_;
     const VersionDescription &version_;
     std::string pictureFolder_;
     FrameStore &store_;
     DateParts dateParts_;
-    bool folderReady_ = false;
 };
 
 struct WalkEnd {
@@ -540,9 +574,9 @@ const VersionDescription *versionFor(const uint8_t *header) {
     }
 }
 
-uint32_t readTag(File &file, const uint8_t *header, const std::string &pictureFolder, FrameStore *store) {
+uint32_t readTag(File &file, uint64_t fileSize, const uint8_t *header, const std::string &pictureFolder,
+                 FrameStore *store) {
     constexpr uint8_t Unsynced = 0x80, Extended = 0x40, Footer = 0x10;
-    const uint64_t fileSize = file.size();
     const uint64_t room = fileSize > 10 ? fileSize - 10 : 0;
     const uint64_t declared = DecodeSyncsafe(header[6], header[7], header[8], header[9]);
     const uint8_t flags = header[5];

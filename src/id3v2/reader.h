@@ -57,11 +57,13 @@ extern const VersionDescription Version22;
 // not read (another major version, or a version 2.2 tag with flags).
 const VersionDescription *versionFor(const uint8_t *header);
 
-// Reads the tag whose header is `header` (10 bytes). With a store, fills it and
-// writes the pictures into files in `pictureFolder`; without one, only measures.
+// Reads the tag whose header is `header` (10 bytes) of a file of `fileSize`
+// bytes. With a store, fills it and writes the pictures into files in
+// `pictureFolder`; without one, only measures.
 // Returns how many bytes after the header a write replaces: the whole old tag,
 // its footer included, but never past the end of the file.
-uint32_t readTag(File &file, const uint8_t *header, const std::string &pictureFolder, FrameStore *store);
+uint32_t readTag(File &file, uint64_t fileSize, const uint8_t *header, const std::string &pictureFolder,
+                 FrameStore *store);
 
 // The name of the n-th picture's file, built from its MIME text (which ends in NUL).
 std::string pictureFileName(int position, const std::string &mime);

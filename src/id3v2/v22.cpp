@@ -56,8 +56,7 @@ KeptVerdict convert(KeptFrame &f, DateParts &date) {
         // Encoding, image format (3), picture type, description, data.
         if (f.content.size() < 5)
             return KeptVerdict::Drop;
-        f.content =
-            f.content.substr(0, 1) + mimeOf(f.content.substr(1, 3)) + std::string(1, '\0') + f.content.substr(4);
+        f.content.replace(1, 3, mimeOf(f.content.substr(1, 3)) + std::string(1, '\0'));
     }
     f.id = id24;
     f.flags1 = f.flags2 = 0;

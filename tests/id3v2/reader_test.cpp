@@ -371,6 +371,30 @@ TEST(Readers, PicturesGoIntoFilesOfThePictureFolder) {
     }
 }
 
+// A read replaces the picture files of the read before, whatever they held,
+// and makes the picture folder again when it went away in between. A picture
+// larger than one copy block arrives whole, and the frame after it is read.
+TEST(Readers, EachReadWritesItsPicturesAfresh) {
+    for (const auto &v : ListVersions) {
+        std::string big(700000, '\0'); // two blocks of 524,288 and 175,712 bytes
+        for (size_t i = 0; i < big.size(); ++i)
+            big[i] = static_cast<char>(i * 7 % 251);
+        Reader r;
+        r.read(tag(v.major, v.frame("APIC", NUL + "image/png" + NUL + "\x03" + NUL + big, 0, 0) +
+                                v.frame("TALB", NUL + "after", 0, 0)));
+        ASSERT_EQ(r.tag.PictureList.Count, 1) << v.major;
+        EXPECT_TRUE(readFile(r.dir.pictures() + "1image.png") == big) << v.major;
+        EXPECT_EQ(r.tag.Album, "after") << v.major;
+
+        r.read(tag(v.major, v.frame("APIC", NUL + "image/png" + NUL + "\x03" + NUL + "small", 0, 0)));
+        EXPECT_EQ(readFile(r.dir.pictures() + "1image.png"), "small") << v.major;
+
+        fs::remove_all(r.dir.pictures());
+        r.read(tag(v.major, v.frame("APIC", NUL + "image/png" + NUL + "\x03" + NUL + "again", 0, 0)));
+        EXPECT_EQ(readFile(r.dir.pictures() + "1image.png"), "again") << v.major;
+    }
+}
+
 TEST(Readers, PictureFileNamesStayInsideTheFolder) {
     struct Case {
         std::string mime;

@@ -19,8 +19,8 @@ TEST_F(BrowserTest, FileListShowsMp3FilesOfTheFolderByNameWhateverTheirCase) {
     EXPECT_EQ(form->fileListFolder(), musicDir.path());
     EXPECT_EQ(fileListNames(), (QStringList{QStringLiteral("A.MP3"), QStringLiteral("a.mp3"), QStringLiteral("b.mp3"),
                                             QStringLiteral("c.Mp3")}));
-    EXPECT_EQ(form->fileList->selectionMode(), QAbstractItemView::ExtendedSelection);
-    EXPECT_EQ(form->fileList->sizeHintForRow(0), 18);
+    EXPECT_EQ(find<QListView>("fileList")->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(find<QListView>("fileList")->sizeHintForRow(0), 18);
 
     // A re-read shows files as they are now, and keeps what the user picked.
     pickFiles({2});
@@ -29,7 +29,7 @@ TEST_F(BrowserTest, FileListShowsMp3FilesOfTheFolderByNameWhateverTheirCase) {
     form->rereadFileList();
     EXPECT_EQ(fileListNames(), (QStringList{QStringLiteral("0.mp3"), QStringLiteral("A.MP3"), QStringLiteral("a.mp3"),
                                             QStringLiteral("b.mp3")}));
-    const QModelIndexList picked = form->fileList->selectionModel()->selectedRows();
+    const QModelIndexList picked = find<QListView>("fileList")->selectionModel()->selectedRows();
     ASSERT_EQ(picked.size(), 1);
     EXPECT_EQ(picked.first().data().toString(), QStringLiteral("b.mp3"));
 }
@@ -38,13 +38,13 @@ TEST_F(BrowserTest, FolderTreeSelectionShowsThatFolderInTheFileList) {
     QDir(musicDir.path()).mkdir(QStringLiteral("sub"));
     const QString sub = QDir(musicDir.path()).filePath(QStringLiteral("sub"));
     makeFiles({QStringLiteral("one.mp3")}, sub);
-    const QModelIndex index = form->folderModel->index(sub);
+    const QModelIndex index = find<QFileSystemModel>("folderModel")->index(sub);
     ASSERT_TRUE(index.isValid());
-    form->folderTree->setCurrentIndex(index);
+    find<QTreeView>("folderTree")->setCurrentIndex(index);
     EXPECT_EQ(form->fileListFolder(), sub);
     EXPECT_EQ(fileListNames(), QStringList{QStringLiteral("one.mp3")});
     // The tree holds folders only.
-    EXPECT_FALSE(form->folderModel->filter().testFlag(QDir::Files));
+    EXPECT_FALSE(find<QFileSystemModel>("folderModel")->filter().testFlag(QDir::Files));
 }
 
 TEST_F(BrowserTest, AddedRowsFollowTheFileListOrderAndNumberOnFromTheEnd) {
@@ -62,13 +62,13 @@ TEST_F(BrowserTest, AddedRowsFollowTheFileListOrderAndNumberOnFromTheEnd) {
     EXPECT_EQ(selectionColumn(2), QStringList(5, path));
     EXPECT_EQ(form->selectionFullPath(4), path + QStringLiteral("c.mp3"));
     // The file list keeps its picks; the new rows are not selected and the current item stays none.
-    EXPECT_EQ(form->fileList->selectionModel()->selectedRows().size(), 3);
+    EXPECT_EQ(find<QListView>("fileList")->selectionModel()->selectedRows().size(), 3);
     EXPECT_FALSE(form->selectionHasSelectedRow());
     EXPECT_EQ(form->current.list(), nullptr);
 
     // Nothing picked: nothing added.
-    form->fileList->selectionModel()->clearSelection();
-    QTest::mouseClick(form->addToListButton, Qt::LeftButton);
+    find<QListView>("fileList")->selectionModel()->clearSelection();
+    clickNamed("addToListButton");
     EXPECT_EQ(form->selectionCount(), 5);
 }
 
@@ -91,18 +91,18 @@ TEST_F(BrowserTest, RemovingTheCurrentRowRenumbersTheRest) {
     makeFiles({QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.mp3"), QStringLiteral("d.mp3")});
     form->showFolder(musicDir.path());
     addFiles({0, 1, 2, 3});
-    clickRow(form->selectionList, 1);
+    clickRow(find<QTreeView>("selectionList"), 1);
     EXPECT_EQ(form->currentSelectionRow(), 2);
-    QTest::mouseClick(form->removeFromListButton, Qt::LeftButton);
+    clickNamed("removeFromListButton");
     EXPECT_EQ(selectionColumn(0), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_EQ(selectionColumn(1),
               (QStringList{QStringLiteral("a.mp3"), QStringLiteral("c.mp3"), QStringLiteral("d.mp3")}));
     // The removed row was the current item; now there is none, so another removal does nothing.
     EXPECT_EQ(form->currentSelectionRow(), 0);
-    clickRow(form->selectionList, 2);
-    form->selectionList->selectionModel()->clearSelection(); // deselecting sets the item too
+    clickRow(find<QTreeView>("selectionList"), 2);
+    find<QTreeView>("selectionList")->selectionModel()->clearSelection(); // deselecting sets the item too
     EXPECT_EQ(form->currentSelectionRow(), 3);
-    QTest::mouseClick(form->removeFromListButton, Qt::LeftButton); // no selected row: nothing happens
+    clickNamed("removeFromListButton"); // no selected row: nothing happens
     EXPECT_EQ(form->selectionCount(), 3);
 }
 
@@ -110,12 +110,12 @@ TEST_F(BrowserTest, RemoveAllEmptiesTheListAndNumberingStartsAgain) {
     makeFiles({QStringLiteral("a.mp3"), QStringLiteral("b.mp3")});
     form->showFolder(musicDir.path());
     addFiles({0, 1});
-    clickRow(form->selectionList, 0);
-    QTest::mouseClick(form->removeAllButton, Qt::LeftButton);
+    clickRow(find<QTreeView>("selectionList"), 0);
+    clickNamed("removeAllButton");
     EXPECT_EQ(form->selectionCount(), 0);
     EXPECT_EQ(form->current.list(), nullptr);
-    QTest::mouseClick(form->removeFromListButton, Qt::LeftButton); // right after: nothing
-    QTest::mouseClick(form->removeAllButton, Qt::LeftButton);      // on an empty list: nothing
+    clickNamed("removeFromListButton"); // right after: nothing
+    clickNamed("removeAllButton");      // on an empty list: nothing
     EXPECT_EQ(form->selectionCount(), 0);
     addFiles({1});
     EXPECT_EQ(selectionColumn(0), QStringList{QStringLiteral("1")});
@@ -126,27 +126,27 @@ TEST_F(BrowserTest, BackOnTheMp3FileTabTheFirstRowIsCurrentWhateverIsHighlighted
     makeFiles({QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.mp3")});
     form->showFolder(musicDir.path());
     addFiles({0, 1, 2});
-    clickRow(form->selectionList, 2);
-    clickTab(form->tabIdTag);
-    ASSERT_EQ(form->pageArea->currentWidget(), form->editorPage);
-    clickTab(form->tabMp3File);
-    EXPECT_EQ(form->pageArea->currentWidget(), form->fileBrowserPage);
+    clickRow(find<QTreeView>("selectionList"), 2);
+    clickTab(QStringLiteral("IdTag v. 2.4"));
+    ASSERT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("editorPage"));
+    clickTab(QStringLiteral("Mp3 File"));
+    EXPECT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("fileBrowserPage"));
     EXPECT_EQ(form->currentSelectionRow(), 1);
-    EXPECT_EQ(form->selectionList->selectionModel()->selectedRows().first().row(), 2);
+    EXPECT_EQ(find<QTreeView>("selectionList")->selectionModel()->selectedRows().first().row(), 2);
     // "Remove form list" then removes row 1, not the highlighted row.
-    QTest::mouseClick(form->removeFromListButton, Qt::LeftButton);
+    clickNamed("removeFromListButton");
     EXPECT_EQ(selectionColumn(1), (QStringList{QStringLiteral("b.mp3"), QStringLiteral("c.mp3")}));
 }
 
 TEST_F(BrowserTest, SelectionListIsReadOnlySingleRowWithFixedColumns) {
-    QTreeView *list = form->selectionList;
+    QTreeView *list = find<QTreeView>("selectionList");
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_FALSE(list->header()->sectionsClickable());
     const std::pair<const char *, int> columns[] = {{"No.", 30}, {"File", 320}, {"Path", 200}};
     for (int c = 0; c < 3; ++c) {
-        EXPECT_EQ(form->selection->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
+        EXPECT_EQ(find<SelectionListModel>("selection")->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
                   QString::fromLatin1(columns[c].first));
         EXPECT_EQ(list->columnWidth(c), columns[c].second);
     }
@@ -158,10 +158,10 @@ TEST_F(BrowserTest, CurrentItemIsSharedByAllRowListsAndDropsWithItsList) {
     makeFiles({QStringLiteral("a.mp3"), QStringLiteral("b.mp3")});
     form->showFolder(musicDir.path());
     addFiles({0, 1});
-    clickRow(form->selectionList, 1);
+    clickRow(find<QTreeView>("selectionList"), 1);
     EXPECT_EQ(form->currentSelectionRow(), 2);
 
-    QTreeWidget *comments = form->ListView4;
+    QTreeWidget *comments = find<QTreeWidget>("ListView4");
     for (int i = 1; i <= 2; ++i)
         new QTreeWidgetItem(comments, {QString::number(i), QStringLiteral("d"), QString(), QStringLiteral("t")});
     comments->setCurrentItem(comments->topLevelItem(1));

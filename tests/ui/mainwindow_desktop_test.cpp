@@ -40,7 +40,7 @@ public:
     bool drop(const QList<QUrl> &urls) const {
         QMimeData data;
         data.setUrls(urls);
-        QWidget *target = form->selectionList->viewport();
+        QWidget *target = find<QTreeView>("selectionList")->viewport();
         const QPoint at = target->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
@@ -52,14 +52,14 @@ public:
     }
 
     void openRow(int row) const {
-        clickRow(form->selectionList, row);
-        clickTab(form->tabIdTag);
-        ASSERT_EQ(form->pageArea->currentWidget(), form->editorPage);
+        clickRow(find<QTreeView>("selectionList"), row);
+        clickTab(QStringLiteral("IdTag v. 2.4"));
+        ASSERT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("editorPage"));
     }
 
     // The names Tab visits from the first left tab until it comes back to it.
     std::string tabChain() const {
-        form->tabMp3File->setFocus(Qt::TabFocusReason);
+        find<QPushButton>("tabMp3File")->setFocus(Qt::TabFocusReason);
         QStringList names;
         for (int i = 0; i < 100; ++i) {
             QWidget *w = QApplication::focusWidget();
@@ -68,7 +68,7 @@ public:
             // An editable combo box hands the focus to its line edit.
             if (qobject_cast<QComboBox *>(w->parentWidget()) != nullptr)
                 w = w->parentWidget();
-            if (i > 0 && w == form->tabMp3File)
+            if (i > 0 && w == find<QPushButton>("tabMp3File"))
                 break;
             names << w->objectName();
             QTest::keyClick(w, Qt::Key_Tab);
@@ -92,7 +92,7 @@ TEST_F(DesktopTest, GivenFilesAndFoldersJoinTheSelectionList) {
     makeFiles({QStringLiteral("Two.MP3"), QStringLiteral("one.mp3"), QStringLiteral("cover.jpg")},
               music(QStringLiteral("album")));
     QDir().mkpath(music(QStringLiteral("empty")));
-    form->selection->append({QStringLiteral("earlier.mp3")}, musicDir.path() + QLatin1Char('/'));
+    find<SelectionListModel>("selection")->append({QStringLiteral("earlier.mp3")}, musicDir.path() + QLatin1Char('/'));
 
     form->openGivenPaths({music(QStringLiteral("b.mp3")), music(QStringLiteral("missing.mp3")),
                           music(QStringLiteral("album")), music(QStringLiteral("notes.txt")),
@@ -103,7 +103,7 @@ TEST_F(DesktopTest, GivenFilesAndFoldersJoinTheSelectionList) {
                                    music(QStringLiteral("album/one.mp3")), music(QStringLiteral("album/Two.MP3"))}));
     // The first one added is the current item and the highlighted row.
     EXPECT_EQ(form->currentSelectionRow(), 2);
-    EXPECT_TRUE(form->selectionList->selectionModel()->isRowSelected(1, QModelIndex()));
+    EXPECT_TRUE(find<QTreeView>("selectionList")->selectionModel()->isRowSelected(1, QModelIndex()));
 
     // One message names each path left out.
     const auto m = messages();
@@ -118,7 +118,7 @@ TEST_F(DesktopTest, GivenFilesAndFoldersJoinTheSelectionList) {
     EXPECT_FALSE(text.contains(QStringLiteral("b.mp3"))) << text.toStdString();
 
     // The editor opens the current item.
-    clickTab(form->tabIdTag);
+    clickTab(QStringLiteral("IdTag v. 2.4"));
     EXPECT_EQ(form->currentFile(), music(QStringLiteral("b.mp3")));
 }
 
@@ -145,8 +145,8 @@ TEST_F(DesktopTest, DroppedFilesAndFoldersJoinTheSelectionList) {
     QDir().mkpath(music(QStringLiteral("more")));
     makeFiles({QStringLiteral("c.mp3"), QStringLiteral("b.mp3")}, music(QStringLiteral("more")));
 
-    ASSERT_TRUE(drop({QUrl::fromLocalFile(music(QStringLiteral("more"))),
-                      QUrl::fromLocalFile(music(QStringLiteral("a.mp3")))}));
+    ASSERT_TRUE(drop(
+        {QUrl::fromLocalFile(music(QStringLiteral("more"))), QUrl::fromLocalFile(music(QStringLiteral("a.mp3")))}));
     EXPECT_EQ(rows(), (QStringList{music(QStringLiteral("more/b.mp3")), music(QStringLiteral("more/c.mp3")),
                                    music(QStringLiteral("a.mp3"))}));
     EXPECT_EQ(form->currentSelectionRow(), 1);
@@ -162,7 +162,7 @@ TEST_F(DesktopTest, DroppedFilesAndFoldersJoinTheSelectionList) {
     QMimeData text;
     text.setText(QStringLiteral("a.mp3"));
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form->selectionList->viewport(), &enter);
+    QApplication::sendEvent(find<QTreeView>("selectionList")->viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted());
 }
 
@@ -186,12 +186,12 @@ TEST_F(DesktopTest, ShortcutsRunTheirCommands) {
     key(Qt::Key_Insert);
     EXPECT_EQ(form->selectionCount(), 4);
     EXPECT_EQ(form->selectionFile(4), QStringLiteral("b.mp3"));
-    clickRow(form->selectionList, 3);
+    clickRow(find<QTreeView>("selectionList"), 3);
     key(Qt::Key_Delete);
     EXPECT_EQ(form->selectionCount(), 3);
 
     // Kill Tag and Delete File ask first; No leaves the file.
-    clickRow(form->selectionList, 0);
+    clickRow(find<QTreeView>("selectionList"), 0);
     key(Qt::CTRL | Qt::Key_K);
     EXPECT_TRUE(askedWith("Do you realy want to kill tag from selected file?"));
     key(Qt::SHIFT | Qt::Key_Delete);
@@ -200,32 +200,32 @@ TEST_F(DesktopTest, ShortcutsRunTheirCommands) {
 
     // The editor's keys do nothing while browsing.
     key(Qt::CTRL | Qt::Key_S);
-    EXPECT_EQ(form->pageArea->currentWidget(), form->fileBrowserPage);
+    EXPECT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("fileBrowserPage"));
     EXPECT_TRUE(platform.calls.empty());
 
     // Editor: next and previous file, Cancel editing, Write Tag, Write for all.
     openRow(0);
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("Song A"));
+    EXPECT_EQ(find<QLineEdit>("Edit1")->text(), QStringLiteral("Song A"));
     key(Qt::CTRL | Qt::Key_PageDown);
     EXPECT_EQ(form->currentFile(), music(QStringLiteral("b.mp3")));
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("Song B"));
+    EXPECT_EQ(find<QLineEdit>("Edit1")->text(), QStringLiteral("Song B"));
     key(Qt::CTRL | Qt::Key_PageDown);
     EXPECT_EQ(form->currentFile(), music(QStringLiteral("c.mp3")));
     key(Qt::CTRL | Qt::Key_PageDown); // no row after the last
     EXPECT_EQ(form->currentFile(), music(QStringLiteral("c.mp3")));
     key(Qt::CTRL | Qt::Key_PageUp);
     EXPECT_EQ(form->currentFile(), music(QStringLiteral("b.mp3")));
-    EXPECT_EQ(form->pageArea->currentWidget(), form->editorPage);
+    EXPECT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("editorPage"));
 
     key(Qt::CTRL | Qt::Key_W);
-    EXPECT_EQ(form->pageArea->currentWidget(), form->fileBrowserPage);
+    EXPECT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("fileBrowserPage"));
     EXPECT_EQ(form->leftTab(), TForm1::Mp3FileTab);
 
     openRow(2);
     EXPECT_EQ(form->currentFile(), music(QStringLiteral("c.mp3")));
-    form->Edit1->setText(QStringLiteral("Written by key"));
+    find<QLineEdit>("Edit1")->setText(QStringLiteral("Written by key"));
     key(Qt::CTRL | Qt::Key_S);
-    EXPECT_EQ(form->pageArea->currentWidget(), form->fileBrowserPage);
+    EXPECT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("fileBrowserPage"));
     ID3v24 back;
     back.FileName = music(QStringLiteral("c.mp3")).toStdString();
     back.ReadTag(std::string(), false);
@@ -241,13 +241,13 @@ TEST_F(DesktopTest, ShortcutsRunTheirCommands) {
 
 TEST_F(DesktopTest, HintsNameTheShortcuts) {
     const std::pair<QAbstractButton *, const char *> cases[] = {
-        {form->writeTagButton, "Write Tag For Selected File (Ctrl+S)"},
-        {form->writeForAllButton, "Write Tag For All Files In selection List (Ctrl+Shift+S)"},
-        {form->cancelEditingButton, "Ctrl+W"},
-        {form->addToListButton, "Ins"},
-        {form->removeFromListButton, "Del"},
-        {form->ToolButton10, "Kill Tag (Ctrl+K)"},
-        {form->ToolButton11, "Delete File (Shift+Del)"},
+        {find<QPushButton>("writeTagButton"), "Write Tag For Selected File (Ctrl+S)"},
+        {find<QPushButton>("writeForAllButton"), "Write Tag For All Files In selection List (Ctrl+Shift+S)"},
+        {find<QPushButton>("cancelEditingButton"), "Ctrl+W"},
+        {find<QPushButton>("addToListButton"), "Ins"},
+        {find<QPushButton>("removeFromListButton"), "Del"},
+        {find<QToolButton>("ToolButton10"), "Kill Tag (Ctrl+K)"},
+        {find<QToolButton>("ToolButton11"), "Delete File (Shift+Del)"},
     };
     for (const auto &[button, hint] : cases)
         EXPECT_EQ(button->toolTip(), QString::fromLatin1(hint)) << button->objectName().toStdString();
@@ -259,25 +259,27 @@ TEST_F(DesktopTest, TabFollowsTheVisualOrderOfEachPage) {
     const std::string mp3Side =
         names({"tabMp3File", "ToolButton13", "ToolButton9", "ToolButton10", "ToolButton11", "aboutPicture"});
     const std::string idTagSide = names({"tabMp3File", "ToolButton2", "aboutPicture"});
-    const std::string foot = names({"writeTagButton", "writeForAllButton", "copyToV1Button", "copyFromV1Button",
-                                    "cancelEditingButton"});
+    const std::string foot =
+        names({"writeTagButton", "writeForAllButton", "copyToV1Button", "copyFromV1Button", "cancelEditingButton"});
 
-    EXPECT_EQ(tabChain(), mp3Side + " " + names({"folderTree", "fileList", "addToListButton", "removeFromListButton",
-                                           "removeAllButton", "selectionList"}));
-    QTest::mouseClick(form->ToolButton8, Qt::LeftButton);
-    EXPECT_EQ(tabChain(), mp3Side + " " + names({"prefixEdit", "frameNameCombo", "suffixEdit", "templateAddButton",
-                                           "templateDeleteButton", "templateList", "renameButton"}));
+    EXPECT_EQ(tabChain(), mp3Side + " " +
+                              names({"folderTree", "fileList", "addToListButton", "removeFromListButton",
+                                     "removeAllButton", "selectionList"}));
+    clickNamed("ToolButton8");
+    EXPECT_EQ(tabChain(), mp3Side + " " +
+                              names({"prefixEdit", "frameNameCombo", "suffixEdit", "templateAddButton",
+                                     "templateDeleteButton", "templateList", "renameButton"}));
     // The About picture opens its page from the keyboard too.
-    form->aboutPicture->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form->aboutPicture, Qt::Key_Space);
-    EXPECT_EQ(form->pageArea->currentWidget(), form->aboutPage);
+    find<ClickablePicture>("aboutPicture")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(find<ClickablePicture>("aboutPicture"), Qt::Key_Space);
+    EXPECT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("aboutPage"));
     EXPECT_EQ(tabChain(), mp3Side + " " + names({"registerButton", "reportBugButton", "checkVersionButton"}));
     // Down from "File Browser" presses "Turbo Renamer", the next page button.
-    form->ToolButton13->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form->ToolButton13, Qt::Key_Down);
-    EXPECT_EQ(QApplication::focusWidget(), form->ToolButton8);
-    QTest::keyClick(form->ToolButton8, Qt::Key_Space);
-    EXPECT_EQ(form->pageArea->currentWidget(), form->renamerPage);
+    find<QToolButton>("ToolButton13")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(find<QToolButton>("ToolButton13"), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), find<QToolButton>("ToolButton8"));
+    QTest::keyClick(find<QToolButton>("ToolButton8"), Qt::Key_Space);
+    EXPECT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("renamerPage"));
 
     makeFiles({QStringLiteral("a.mp3")});
     select({0});
@@ -287,24 +289,26 @@ TEST_F(DesktopTest, TabFollowsTheVisualOrderOfEachPage) {
         std::string controls;
     };
     const Case cases[] = {
-        {form->ToolButton2, names({"Edit4", "Edit8", "Edit1", "Edit2", "Edit3", "Edit6", "Edit7", "Edit5", "Edit9",
-                                   "ComboBox1", "MaskEdit1", "MaskEdit2", "MaskEdit3", "Edit10", "Edit11",
-                                   "Edit12"})},
-        {form->ToolButton5, names({"Edit17", "Edit18", "Edit19", "Edit20", "Edit21", "Edit22", "Edit23", "Edit24",
-                                   "Edit25", "Edit13"})},
-        {form->ToolButton1, names({"Edit26", "Edit27", "Edit28", "Edit29", "Edit30", "Edit31", "Edit32", "Edit33",
-                                   "ListView2", "userUrlAddButton", "userUrlEditButton", "userUrlRemoveButton"})},
-        {form->ToolButton4,
+        {find<QToolButton>("ToolButton2"),
+         names({"Edit4", "Edit8", "Edit1", "Edit2", "Edit3", "Edit6", "Edit7", "Edit5", "Edit9", "ComboBox1",
+                "MaskEdit1", "MaskEdit2", "MaskEdit3", "Edit10", "Edit11", "Edit12"})},
+        {find<QToolButton>("ToolButton5"),
+         names({"Edit17", "Edit18", "Edit19", "Edit20", "Edit21", "Edit22", "Edit23", "Edit24", "Edit25", "Edit13"})},
+        {find<QToolButton>("ToolButton1"),
+         names({"Edit26", "Edit27", "Edit28", "Edit29", "Edit30", "Edit31", "Edit32", "Edit33", "ListView2",
+                "userUrlAddButton", "userUrlEditButton", "userUrlRemoveButton"})},
+        {find<QToolButton>("ToolButton4"),
          names({"ListView3", "lyricsAddButton", "lyricsEditButton", "lyricsRemoveButton", "ListView4",
                 "commentsAddButton", "commentsEditButton", "commentsRemoveButton", "ListView7", "userTextAddButton",
                 "userTextEditButton", "userTextRemoveButton"})},
-        {form->ToolButton3,
+        {find<QToolButton>("ToolButton3"),
          names({"ListView5", "pictureAddButton", "pictureEditButton", "pictureDeleteButton", "exportButton",
                 "clipboardButton", "zoomInButton", "zoomOutButton", "originalSizeRadio", "imageBox"})},
-        {form->ToolButton6, names({"Edit34", "Edit35", "Edit37", "Edit36", "ListView6", "termsAddButton",
-                                   "termsEditButton", "termsRemoveButton"})},
-        {form->ToolButton7, names({"MaskEdit4", "Edit40", "MaskEdit5", "ComboBox2", "ComboBox3", "Edit41"})},
-        {form->ToolButton12,
+        {find<QToolButton>("ToolButton6"), names({"Edit34", "Edit35", "Edit37", "Edit36", "ListView6", "termsAddButton",
+                                                  "termsEditButton", "termsRemoveButton"})},
+        {find<QToolButton>("ToolButton7"),
+         names({"MaskEdit4", "Edit40", "MaskEdit5", "ComboBox2", "ComboBox3", "Edit41"})},
+        {find<QToolButton>("ToolButton12"),
          names({"Edit42", "Edit43", "Edit44", "Edit46", "Edit45", "Edit47", "ComboBox4"})},
     };
     for (const Case &c : cases) {
@@ -318,14 +322,14 @@ TEST_F(DesktopTest, TheEditorNamesTheOpenFile) {
     makeFiles({QStringLiteral("first.mp3"), QStringLiteral("second.mp3")});
     select({0, 1});
     openRow(1);
-    EXPECT_TRUE(form->openFileLabel->isVisible());
-    EXPECT_EQ(form->openFileLabel->text(), QStringLiteral("Open file: second.mp3"));
-    EXPECT_EQ(form->openFileLabel->toolTip(), music(QStringLiteral("second.mp3")));
+    EXPECT_TRUE(find<QLabel>("openFileLabel")->isVisible());
+    EXPECT_EQ(find<QLabel>("openFileLabel")->text(), QStringLiteral("Open file: second.mp3"));
+    EXPECT_EQ(find<QLabel>("openFileLabel")->toolTip(), music(QStringLiteral("second.mp3")));
 
     // After "Cancel editing" the current item is the first row; the editor says so.
-    QTest::mouseClick(form->cancelEditingButton, Qt::LeftButton);
-    clickTab(form->tabIdTag);
-    EXPECT_EQ(form->openFileLabel->text(), QStringLiteral("Open file: first.mp3"));
+    clickNamed("cancelEditingButton");
+    clickTab(QStringLiteral("IdTag v. 2.4"));
+    EXPECT_EQ(find<QLabel>("openFileLabel")->text(), QStringLiteral("Open file: first.mp3"));
 }
 
 TEST_F(DesktopTest, ABatchLeavesItsResultInView) {
@@ -334,19 +338,20 @@ TEST_F(DesktopTest, ABatchLeavesItsResultInView) {
     select({0, 1});
     openRow(0);
     platform.messageAnswers = {UiPlatform::Button::Yes};
-    QTest::mouseClick(form->writeForAllButton, Qt::LeftButton);
-    EXPECT_EQ(form->pageArea->currentWidget(), form->fileBrowserPage);
-    EXPECT_TRUE(form->browserResultLabel->isVisible());
-    EXPECT_EQ(form->browserResultLabel->text(), QStringLiteral("Write for all: tags written to 2 of 2 files"));
+    clickNamed("writeForAllButton");
+    EXPECT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("fileBrowserPage"));
+    EXPECT_TRUE(find<QLabel>("browserResultLabel")->isVisible());
+    EXPECT_EQ(find<QLabel>("browserResultLabel")->text(),
+              QStringLiteral("Write for all: tags written to 2 of 2 files"));
     // Until the user goes to another page.
-    QTest::mouseClick(form->ToolButton8, Qt::LeftButton);
-    EXPECT_TRUE(form->browserResultLabel->text().isEmpty());
+    clickNamed("ToolButton8");
+    EXPECT_TRUE(find<QLabel>("browserResultLabel")->text().isEmpty());
 
     form->appendTemplate(QString(), QStringLiteral("Artist"), QString());
     platform.messageAnswers = {UiPlatform::Button::Yes};
-    QTest::mouseClick(form->renameButton, Qt::LeftButton);
-    EXPECT_EQ(form->pageArea->currentWidget(), form->fileBrowserPage);
-    EXPECT_EQ(form->browserResultLabel->text(), QStringLiteral("Turbo Renamer: 2 of 2 files renamed"));
+    clickNamed("renameButton");
+    EXPECT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("fileBrowserPage"));
+    EXPECT_EQ(find<QLabel>("browserResultLabel")->text(), QStringLiteral("Turbo Renamer: 2 of 2 files renamed"));
 }
 
 TEST_F(DesktopTest, LongAddressesShowTheirEnd) {
@@ -361,8 +366,8 @@ TEST_F(DesktopTest, LongAddressesShowTheirEnd) {
     }
     select({0});
     openRow(0);
-    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
-    QLineEdit *edit = form->Edit26;
+    clickNamed("ToolButton1");
+    QLineEdit *edit = find<QLineEdit>("Edit26");
     ASSERT_EQ(edit->text(), QString::fromStdString(url));
     edit->grab(); // paints it, as the window shows it
     EXPECT_EQ(edit->cursorPosition(), edit->text().size());

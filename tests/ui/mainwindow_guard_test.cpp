@@ -53,7 +53,7 @@ TEST_F(GuardTest, ErrorsOfACommandShowInTheProgramsErrorBox) {
 }
 
 TEST_F(GuardTest, AFailingButtonLeavesTheWindowUsable) {
-    auto *button = new QPushButton(QStringLiteral("Fail"), form->aboutPage);
+    auto *button = new QPushButton(QStringLiteral("Fail"), find("aboutPage"));
     button->setGeometry(0, 0, 60, 25);
     button->show();
     int runs = 0;
@@ -68,8 +68,8 @@ TEST_F(GuardTest, AFailingButtonLeavesTheWindowUsable) {
     EXPECT_EQ(platform.callsOf(QStringLiteral("message")).size(), 2u);
     EXPECT_EQ(platform.busyDepth, 0); // the busy cursor went with the error
     // Other commands still work.
-    QTest::mouseClick(form->ToolButton8, Qt::LeftButton);
-    EXPECT_EQ(form->pageArea->currentWidget(), form->renamerPage);
+    clickNamed("ToolButton8");
+    EXPECT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("renamerPage"));
 }
 
 TEST_F(GuardTest, WhileABatchRunsOtherCommandsAreRefused) {
@@ -80,10 +80,10 @@ TEST_F(GuardTest, WhileABatchRunsOtherCommandsAreRefused) {
     int steps = 0;
     platform.onProcessEvents = [&] {
         // What the user might do between two files of the batch.
-        QTest::mouseClick(form->removeAllButton, Qt::LeftButton);
-        form->removeAllButton->click();
+        clickNamed("removeAllButton");
+        find<QPushButton>("removeAllButton")->click();
         form->runCommand([&] { ++inner; });
-        clickTab(form->tabIdTag);
+        clickTab(QStringLiteral("IdTag v. 2.4"));
     };
     form->runCommand([&] {
         TForm1::BatchScope batch(*form);
@@ -103,7 +103,7 @@ TEST_F(GuardTest, WhileABatchRunsOtherCommandsAreRefused) {
     // Afterwards commands run again.
     form->runCommand([&] { ++inner; });
     EXPECT_EQ(inner, 1);
-    QTest::mouseClick(form->removeAllButton, Qt::LeftButton);
+    clickNamed("removeAllButton");
     EXPECT_EQ(form->selectionCount(), 0);
 }
 

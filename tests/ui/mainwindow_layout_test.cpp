@@ -75,10 +75,10 @@ TEST_F(LayoutTest, NoControlOverlapsOrIsCutOnAnyPage) {
     addFiles({0, 2});
 
     checkContainer(form.get());
-    checkContainer(form->leftTabs);
+    checkContainer(find("leftTabs"));
     for (TForm1::LeftTab tab : {TForm1::IdTagTab, TForm1::Mp3FileTab}) {
         form->setLeftTab(tab);
-        checkContainer(form->toolbars->currentWidget());
+        checkContainer(find<QStackedWidget>("toolbars")->currentWidget());
     }
 
     const std::pair<TForm1::Page, const char *> pages[] = {{TForm1::FileBrowserPage, "page0-file-browser"},
@@ -86,8 +86,9 @@ TEST_F(LayoutTest, NoControlOverlapsOrIsCutOnAnyPage) {
                                                            {TForm1::AboutPage, "page3-about"}};
     for (const auto &[page, name] : pages) {
         form->showPage(page);
-        form->pressButton(page == TForm1::RenamerPage ? form->ToolButton8 : form->ToolButton13);
-        checkContainer(form->pageArea->widget(page));
+        form->pressButton(page == TForm1::RenamerPage ? find<QToolButton>("ToolButton8")
+                                                      : find<QToolButton>("ToolButton13"));
+        checkContainer(find<QStackedWidget>("pageArea")->widget(page));
         shoot(QString::fromLatin1(name));
     }
 
@@ -96,13 +97,15 @@ TEST_F(LayoutTest, NoControlOverlapsOrIsCutOnAnyPage) {
         "copyright-informations", "miscellaneous",        "id3v1.1"};
     form->setLeftTab(TForm1::IdTagTab);
     form->showPage(TForm1::EditorPage);
-    checkContainer(form->editorPage);
-    QToolButton *const buttons[8] = {form->ToolButton2, form->ToolButton5, form->ToolButton1, form->ToolButton4,
-                                     form->ToolButton3, form->ToolButton6, form->ToolButton7, form->ToolButton12};
+    checkContainer(find("editorPage"));
+    QToolButton *const buttons[8] = {find<QToolButton>("ToolButton2"), find<QToolButton>("ToolButton5"),
+                                     find<QToolButton>("ToolButton1"), find<QToolButton>("ToolButton4"),
+                                     find<QToolButton>("ToolButton3"), find<QToolButton>("ToolButton6"),
+                                     find<QToolButton>("ToolButton7"), find<QToolButton>("ToolButton12")};
     for (int i = 0; i < 8; ++i) {
         form->pressButton(buttons[i]);
         form->showSubPage(static_cast<TForm1::SubPage>(i));
-        checkContainer(form->subPage[i]);
+        checkContainer(find<QStackedWidget>("editorPages")->currentWidget());
         shoot(QStringLiteral("page1-editor-%1-%2").arg(i).arg(QString::fromLatin1(subNames[i])));
     }
 }

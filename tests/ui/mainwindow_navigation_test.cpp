@@ -30,12 +30,12 @@ protected:
         makeFiles({QStringLiteral("a.mp3")});
         form->showFolder(musicDir.path());
         addFiles({0});
-        clickRow(form->selectionList, 0);
-        clickTab(form->tabIdTag);
-        ASSERT_EQ(form->pageArea->currentWidget(), form->editorPage);
+        clickRow(find<QTreeView>("selectionList"), 0);
+        clickTab(QStringLiteral("IdTag v. 2.4"));
+        ASSERT_EQ(find<QStackedWidget>("pageArea")->currentWidget(), find("editorPage"));
     }
-    QString subPageName() const { return form->editorPages->currentWidget()->objectName(); }
-    QString pageName() const { return form->pageArea->currentWidget()->objectName(); }
+    QString subPageName() const { return find<QStackedWidget>("editorPages")->currentWidget()->objectName(); }
+    QString pageName() const { return find<QStackedWidget>("pageArea")->currentWidget()->objectName(); }
 };
 
 TEST_F(NavigationTest, WindowFrame) {
@@ -43,23 +43,23 @@ TEST_F(NavigationTest, WindowFrame) {
     EXPECT_EQ(form->minimumSize(), form->maximumSize()); // fixed geometry
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_EQ(form->pageArea->geometry(), QRect(80, 0, 585, 465));
-    EXPECT_EQ(form->leftTabs->geometry(), QRect(0, 0, 73, 361));
-    EXPECT_EQ(form->aboutPicture->geometry(), QRect(0, 398, 73, 73));
-    EXPECT_EQ(form->aboutPicture->toolTip(), QStringLiteral("About"));
-    EXPECT_EQ(form->editorPages->geometry(), QRect(0, 8, 577, 369));
+    EXPECT_EQ(find<QStackedWidget>("pageArea")->geometry(), QRect(80, 0, 585, 465));
+    EXPECT_EQ(find("leftTabs")->geometry(), QRect(0, 0, 73, 361));
+    EXPECT_EQ(find<ClickablePicture>("aboutPicture")->geometry(), QRect(0, 398, 73, 73));
+    EXPECT_EQ(find<ClickablePicture>("aboutPicture")->toolTip(), QStringLiteral("About"));
+    EXPECT_EQ(find<QStackedWidget>("editorPages")->geometry(), QRect(0, 8, 577, 369));
 }
 
 TEST_F(NavigationTest, StartsOnTheFileBrowserWithTheFirstButtonsPressed) {
     EXPECT_EQ(form->leftTab(), TForm1::Mp3FileTab);
-    EXPECT_TRUE(form->tabMp3File->isChecked());
+    EXPECT_TRUE(find<QPushButton>("tabMp3File")->isChecked());
     EXPECT_EQ(pageName(), QStringLiteral("fileBrowserPage"));
     EXPECT_EQ(subPageName(), QStringLiteral("audioDescriptionPage"));
-    EXPECT_TRUE(form->ToolButton13->isChecked());
-    EXPECT_TRUE(form->ToolButton2->isChecked());
-    EXPECT_EQ(form->editorCounter->text(), QStringLiteral("0 of 0"));
+    EXPECT_TRUE(find<QToolButton>("ToolButton13")->isChecked());
+    EXPECT_TRUE(find<QToolButton>("ToolButton2")->isChecked());
+    EXPECT_EQ(find<QLabel>("editorCounter")->text(), QStringLiteral("0 of 0"));
     // Showing the window loads the (empty) template list and refreshes the preview.
-    EXPECT_EQ(form->renamePreview->text(), QStringLiteral(".mp3"));
+    EXPECT_EQ(find<QLabel>("renamePreview")->text(), QStringLiteral(".mp3"));
 }
 
 TEST_F(NavigationTest, ToolbarButtonsHaveTheirHintsAndKinds) {
@@ -127,61 +127,64 @@ TEST_F(NavigationTest, EachSubPageButtonShowsItsSubPageByName) {
         }
     }
     // Third and fourth buttons show the fourth and third sub-pages.
-    EXPECT_EQ(form->editorPages->indexOf(form->findChild<QWidget *>(QStringLiteral("wwwPagesPage"))), 2);
-    EXPECT_EQ(form->editorPages->indexOf(form->findChild<QWidget *>(QStringLiteral("lyricsTextsCommentsPage"))), 3);
+    EXPECT_EQ(find<QStackedWidget>("editorPages")->indexOf(form->findChild<QWidget *>(QStringLiteral("wwwPagesPage"))),
+              2);
+    EXPECT_EQ(find<QStackedWidget>("editorPages")
+                  ->indexOf(form->findChild<QWidget *>(QStringLiteral("lyricsTextsCommentsPage"))),
+              3);
 }
 
 TEST_F(NavigationTest, AboutPictureShowsAboutWhileSubPageButtonsChangeOnlyTheHiddenSubPage) {
     openEditor();
-    QTest::mouseClick(form->ToolButton6, Qt::LeftButton);
-    QTest::mouseClick(form->aboutPicture, Qt::LeftButton);
+    clickNamed("ToolButton6");
+    QTest::mouseClick(find<ClickablePicture>("aboutPicture"), Qt::LeftButton);
     EXPECT_EQ(pageName(), QStringLiteral("aboutPage"));
     EXPECT_EQ(form->leftTab(), TForm1::IdTagTab);
-    EXPECT_TRUE(form->ToolButton6->isChecked());
-    QTest::mouseClick(form->ToolButton4, Qt::LeftButton);
+    EXPECT_TRUE(find<QToolButton>("ToolButton6")->isChecked());
+    clickNamed("ToolButton4");
     EXPECT_EQ(pageName(), QStringLiteral("aboutPage"));
     EXPECT_EQ(subPageName(), QStringLiteral("lyricsTextsCommentsPage"));
     // The About page has its buttons.
     for (const char *caption : {"Register", "Report bug", "Check new version"}) {
-        const auto buttons = form->aboutPage->findChildren<QPushButton *>();
+        const auto buttons = find("aboutPage")->findChildren<QPushButton *>();
         EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [&](QPushButton *b) {
             return b->text() == QString::fromLatin1(caption);
         })) << caption;
     }
     // Back to the browser and into the editor again: the last sub-page stays chosen.
-    clickTab(form->tabMp3File);
+    clickTab(QStringLiteral("Mp3 File"));
     EXPECT_EQ(pageName(), QStringLiteral("fileBrowserPage"));
-    EXPECT_TRUE(form->ToolButton13->isChecked());
-    clickRow(form->selectionList, 0);
-    clickTab(form->tabIdTag);
+    EXPECT_TRUE(find<QToolButton>("ToolButton13")->isChecked());
+    clickRow(find<QTreeView>("selectionList"), 0);
+    clickTab(QStringLiteral("IdTag v. 2.4"));
     EXPECT_EQ(pageName(), QStringLiteral("editorPage"));
     EXPECT_EQ(subPageName(), QStringLiteral("lyricsTextsCommentsPage"));
 }
 
 TEST_F(NavigationTest, FileBrowserAndTurboRenamerButtons) {
-    form->renamerProgress->setValue(60);
-    form->renamerCounter->setText(QStringLiteral("3 of 5"));
-    QTest::mouseClick(form->ToolButton8, Qt::LeftButton);
+    find<QProgressBar>("renamerProgress")->setValue(60);
+    find<QLabel>("renamerCounter")->setText(QStringLiteral("3 of 5"));
+    clickNamed("ToolButton8");
     EXPECT_EQ(pageName(), QStringLiteral("renamerPage"));
-    EXPECT_EQ(form->renamerProgress->value(), 0);
-    EXPECT_EQ(form->renamerCounter->text(), QStringLiteral("0 of 0"));
-    EXPECT_FALSE(form->ToolButton13->isChecked());
-    QTest::mouseClick(form->aboutPicture, Qt::LeftButton);
+    EXPECT_EQ(find<QProgressBar>("renamerProgress")->value(), 0);
+    EXPECT_EQ(find<QLabel>("renamerCounter")->text(), QStringLiteral("0 of 0"));
+    EXPECT_FALSE(find<QToolButton>("ToolButton13")->isChecked());
+    QTest::mouseClick(find<ClickablePicture>("aboutPicture"), Qt::LeftButton);
     EXPECT_EQ(pageName(), QStringLiteral("aboutPage"));
-    QTest::mouseClick(form->ToolButton13, Qt::LeftButton);
+    clickNamed("ToolButton13");
     EXPECT_EQ(pageName(), QStringLiteral("fileBrowserPage"));
 }
 
 TEST_F(NavigationTest, OpeningTheEditorResetsItsFoot) {
-    form->editorProgress->setValue(40);
-    form->editorCounter->setText(QStringLiteral("2 of 5"));
-    form->imageView->show();
+    find<QProgressBar>("editorProgress")->setValue(40);
+    find<QLabel>("editorCounter")->setText(QStringLiteral("2 of 5"));
+    find<PictureCanvas>("imageView")->show();
     openEditor();
-    EXPECT_EQ(form->editorProgress->value(), 0);
-    EXPECT_EQ(form->editorCounter->text(), QStringLiteral("0 of 0"));
-    EXPECT_FALSE(form->imageBox->viewVisible());
-    EXPECT_TRUE(form->tabIdTag->isChecked());
-    EXPECT_EQ(form->toolbars->currentWidget()->objectName(), QStringLiteral("idTagToolbar"));
+    EXPECT_EQ(find<QProgressBar>("editorProgress")->value(), 0);
+    EXPECT_EQ(find<QLabel>("editorCounter")->text(), QStringLiteral("0 of 0"));
+    EXPECT_FALSE(find<ImageView>("imageBox")->viewVisible());
+    EXPECT_TRUE(find<QPushButton>("tabIdTag")->isChecked());
+    EXPECT_EQ(find<QStackedWidget>("toolbars")->currentWidget()->objectName(), QStringLiteral("idTagToolbar"));
 }
 
 TEST_F(NavigationTest, EditorTabIsRefusedWithoutASelectedSelectionListRow) {
@@ -202,9 +205,9 @@ TEST_F(NavigationTest, EditorTabIsRefusedWithoutASelectedSelectionListRow) {
              t.makeFiles({QStringLiteral("a.mp3")});
              t.form->showFolder(t.musicDir.path());
              t.addFiles({0});
-             t.clickRow(t.form->selectionList, 0);
-             new QTreeWidgetItem(t.form->ListView3, {QStringLiteral("1")});
-             t.form->ListView3->setCurrentItem(t.form->ListView3->topLevelItem(0));
+             t.clickRow(t.find<QTreeView>("selectionList"), 0);
+             new QTreeWidgetItem(t.find<QTreeWidget>("ListView3"), {QStringLiteral("1")});
+             t.find<QTreeWidget>("ListView3")->setCurrentItem(t.find<QTreeWidget>("ListView3")->topLevelItem(0));
          }},
     };
     for (const Case &c : cases) {
@@ -213,7 +216,7 @@ TEST_F(NavigationTest, EditorTabIsRefusedWithoutASelectedSelectionListRow) {
         platform.calls.clear();
         SetUp();
         c.arrange(*this);
-        clickTab(form->tabIdTag);
+        clickTab(QStringLiteral("IdTag v. 2.4"));
         const auto messages = platform.callsOf(QStringLiteral("message"));
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].message.title, QStringLiteral("Error"));
@@ -221,20 +224,20 @@ TEST_F(NavigationTest, EditorTabIsRefusedWithoutASelectedSelectionListRow) {
         EXPECT_EQ(messages[0].message.icon, UiPlatform::Icon::Warning);
         EXPECT_EQ(messages[0].message.buttons, int(UiPlatform::Button::Ok));
         EXPECT_EQ(form->leftTab(), TForm1::Mp3FileTab);
-        EXPECT_TRUE(form->tabMp3File->isChecked());
+        EXPECT_TRUE(find<QPushButton>("tabMp3File")->isChecked());
         EXPECT_EQ(pageName(), QStringLiteral("fileBrowserPage"));
-        EXPECT_EQ(form->toolbars->currentWidget()->objectName(), QStringLiteral("mp3FileToolbar"));
+        EXPECT_EQ(find<QStackedWidget>("toolbars")->currentWidget()->objectName(), QStringLiteral("mp3FileToolbar"));
     }
 }
 
 TEST_F(NavigationTest, ProgramCodeSwitchesShowStateWithoutRunningActions) {
     form->setLeftTab(TForm1::IdTagTab);
-    EXPECT_TRUE(form->tabIdTag->isChecked());
+    EXPECT_TRUE(find<QPushButton>("tabIdTag")->isChecked());
     EXPECT_TRUE(platform.calls.empty()); // no refusal: the tab-change event did not run
     EXPECT_EQ(pageName(), QStringLiteral("fileBrowserPage"));
     form->setLeftTab(TForm1::Mp3FileTab);
-    form->pressButton(form->ToolButton8);
-    EXPECT_TRUE(form->ToolButton8->isChecked());
+    form->pressButton(find<QToolButton>("ToolButton8"));
+    EXPECT_TRUE(find<QToolButton>("ToolButton8")->isChecked());
     EXPECT_EQ(pageName(), QStringLiteral("fileBrowserPage"));
 }
 
@@ -293,10 +296,10 @@ TEST_F(NavigationTest, PickListsHoldTheirItemsInOrder) {
         const QStringList *items;
         bool editable;
     };
-    const Case cases[] = {{form->ComboBox1, &genres, true},
-                          {form->ComboBox2, &languages, true},
-                          {form->ComboBox3, &keys, true},
-                          {form->ComboBox4, &genres, false}};
+    const Case cases[] = {{find<QComboBox>("ComboBox1"), &genres, true},
+                          {find<QComboBox>("ComboBox2"), &languages, true},
+                          {find<QComboBox>("ComboBox3"), &keys, true},
+                          {find<QComboBox>("ComboBox4"), &genres, false}};
     for (const Case &c : cases) {
         QStringList shown;
         for (int i = 0; i < c.combo->count(); ++i)
@@ -329,9 +332,9 @@ TEST_F(NavigationTest, Id3v1FieldsLimitTypingButKeepProgramText) {
         EXPECT_EQ(edit->text().size(), limit + 9) << name; // deleting still works
     }
     // Fields of the ID3v2.4 pages have no such limit.
-    form->Edit1->clear();
-    QTest::keyClicks(form->Edit1, typed);
-    EXPECT_EQ(form->Edit1->text(), typed);
+    find<QLineEdit>("Edit1")->clear();
+    QTest::keyClicks(find<QLineEdit>("Edit1"), typed);
+    EXPECT_EQ(find<QLineEdit>("Edit1")->text(), typed);
 }
 
 TEST_F(NavigationTest, EntryListsHaveTheirColumnsAndButtons) {
@@ -342,30 +345,30 @@ TEST_F(NavigationTest, EntryListsHaveTheirColumnsAndButtons) {
         QWidget *page;
     };
     const Case cases[] = {
-        {form->ListView3,
+        {find<QTreeWidget>("ListView3"),
          {QStringLiteral("No."), QStringLiteral("Description"), QStringLiteral("Language"), QStringLiteral("Lyric")},
          {30, 200, 100, 200},
-         form->subPage[TForm1::LyricsTextsComments]},
-        {form->ListView4,
+         find("lyricsTextsCommentsPage")},
+        {find<QTreeWidget>("ListView4"),
          {QStringLiteral("No."), QStringLiteral("Description"), QStringLiteral("Language"), QStringLiteral("Comment")},
          {30, 200, 100, 200},
-         form->subPage[TForm1::LyricsTextsComments]},
-        {form->ListView7,
+         find("lyricsTextsCommentsPage")},
+        {find<QTreeWidget>("ListView7"),
          {QStringLiteral("No."), QStringLiteral("Description"), QStringLiteral("Text")},
          {30, 200, 300},
-         form->subPage[TForm1::LyricsTextsComments]},
-        {form->ListView2,
+         find("lyricsTextsCommentsPage")},
+        {find<QTreeWidget>("ListView2"),
          {QStringLiteral("No."), QStringLiteral("Description"), QStringLiteral("Url")},
          {30, 250, 250},
-         form->subPage[TForm1::WwwPages]},
-        {form->ListView6,
+         find("wwwPagesPage")},
+        {find<QTreeWidget>("ListView6"),
          {QStringLiteral("No."), QStringLiteral("Language"), QStringLiteral("Terms of Use")},
          {30, 100, 400},
-         form->subPage[TForm1::CopyrightInformations]},
-        {form->ListView5,
+         find("copyrightInformationsPage")},
+        {find<QTreeWidget>("ListView5"),
          {QStringLiteral("No."), QStringLiteral("Description"), QStringLiteral("Format"), QStringLiteral("Type")},
          {30, 200, 80, 150},
-         form->subPage[TForm1::Images]},
+         find("imagesPage")},
     };
     for (const Case &c : cases) {
         const std::string name = c.list->objectName().toStdString();

@@ -63,24 +63,24 @@ TEST_F(CommandsTest, WithoutASelectedRowPlayAndDeleteAskForOneAndKillTagIsSilent
     select({0});
     ASSERT_FALSE(form->selectionHasSelectedRow());
 
-    press(form->ToolButton9);
+    press(find<QToolButton>("ToolButton9"));
     expectSelectFileError();
     EXPECT_TRUE(platform.callsOf(QStringLiteral("shellOpen")).empty());
-    press(form->ToolButton11);
+    press(find<QToolButton>("ToolButton11"));
     expectSelectFileError();
-    press(form->ToolButton10);
+    press(find<QToolButton>("ToolButton10"));
     EXPECT_TRUE(platform.calls.empty());
     EXPECT_EQ(bytes(music(QStringLiteral("a.mp3"))), before);
     EXPECT_EQ(form->selectionCount(), 1);
 
     // A selected row but a current item outside the selection list.
-    clickRow(form->selectionList, 0);
+    clickRow(find<QTreeView>("selectionList"), 0);
     form->current.clear();
-    press(form->ToolButton9);
+    press(find<QToolButton>("ToolButton9"));
     expectSelectFileError();
-    press(form->ToolButton11);
+    press(find<QToolButton>("ToolButton11"));
     expectSelectFileError();
-    press(form->ToolButton10, {UiPlatform::Button::Yes});
+    press(find<QToolButton>("ToolButton10"), {UiPlatform::Button::Yes});
     EXPECT_EQ(bytes(music(QStringLiteral("a.mp3"))), before);
     EXPECT_EQ(form->selectionCount(), 1);
 }
@@ -89,8 +89,8 @@ TEST_F(CommandsTest, PlayHandsTheFileToTheShellInItsOwnFolder) {
     makeTagged(QStringLiteral("a.mp3"), 10);
     makeTagged(QStringLiteral("b c.mp3"), 10);
     select({0, 1});
-    clickRow(form->selectionList, 1);
-    press(form->ToolButton9);
+    clickRow(find<QTreeView>("selectionList"), 1);
+    press(find<QToolButton>("ToolButton9"));
     const auto opens = platform.callsOf(QStringLiteral("shellOpen"));
     ASSERT_EQ(opens.size(), 1u);
     EXPECT_EQ(opens[0].target, music(QStringLiteral("b c.mp3")));
@@ -101,9 +101,9 @@ TEST_F(CommandsTest, PlayHandsTheFileToTheShellInItsOwnFolder) {
 TEST_F(CommandsTest, PlayWithoutAPlayerSaysSo) {
     makeTagged(QStringLiteral("a.mp3"), 10);
     select({0});
-    clickRow(form->selectionList, 0);
+    clickRow(find<QTreeView>("selectionList"), 0);
     platform.shellResult = false; // the desktop names no program for the type
-    press(form->ToolButton9);
+    press(find<QToolButton>("ToolButton9"));
     EXPECT_EQ(platform.callsOf(QStringLiteral("shellOpen")).size(), 1u);
     const auto messages = platform.callsOf(QStringLiteral("message"));
     ASSERT_EQ(messages.size(), 1u);
@@ -121,9 +121,9 @@ TEST_F(CommandsTest, AboutButtonsOpenMailAndWebAddresses) {
     };
     const QString mail = QStringLiteral("mailto:") + QLatin1String(TForm1::authorMail);
     const Case cases[] = {
-        {form->registerButton, mail + QStringLiteral("?subject=Registration")},
-        {form->reportBugButton, mail + QStringLiteral("?subject=Bug Report")},
-        {form->checkVersionButton, QStringLiteral("https://") + QLatin1String(TForm1::authorWebPage)},
+        {find<QPushButton>("registerButton"), mail + QStringLiteral("?subject=Registration")},
+        {find<QPushButton>("reportBugButton"), mail + QStringLiteral("?subject=Bug Report")},
+        {find<QPushButton>("checkVersionButton"), QStringLiteral("https://") + QLatin1String(TForm1::authorWebPage)},
     };
     form->showPage(TForm1::AboutPage);
     for (const Case &c : cases) {
@@ -143,13 +143,13 @@ TEST_F(CommandsTest, KillTagBlanksTheTagOnYesOnly) {
     const QByteArray before = bytes(music(QStringLiteral("a.mp3")));
     ASSERT_TRUE(before.startsWith("ID3"));
     select({0});
-    clickRow(form->selectionList, 0);
+    clickRow(find<QTreeView>("selectionList"), 0);
 
-    press(form->ToolButton10, {UiPlatform::Button::No});
+    press(find<QToolButton>("ToolButton10"), {UiPlatform::Button::No});
     expectCaution(QStringLiteral("Do you realy want to kill tag from selected file?"));
     EXPECT_EQ(bytes(music(QStringLiteral("a.mp3"))), before);
 
-    press(form->ToolButton10, {UiPlatform::Button::Yes});
+    press(find<QToolButton>("ToolButton10"), {UiPlatform::Button::Yes});
     const QByteArray after = bytes(music(QStringLiteral("a.mp3")));
     expectBlanked(before, after);
     // Read again, the tag holds no frames; the ID3v1 block is untouched.
@@ -169,8 +169,8 @@ TEST_F(CommandsTest, KillTagLeavesAFileWithoutID3v2Alone) {
     const QByteArray before = bytes(music(QStringLiteral("plain.mp3")));
     ASSERT_FALSE(before.startsWith("ID3"));
     select({0});
-    clickRow(form->selectionList, 0);
-    press(form->ToolButton10, {UiPlatform::Button::Yes});
+    clickRow(find<QTreeView>("selectionList"), 0);
+    press(find<QToolButton>("ToolButton10"), {UiPlatform::Button::Yes});
     EXPECT_EQ(bytes(music(QStringLiteral("plain.mp3"))), before);
     EXPECT_EQ(platform.callsOf(QStringLiteral("message")).size(), 1u); // only the question
 }
@@ -180,7 +180,7 @@ TEST_F(CommandsTest, KillTagOnFileBAfterFileAWasShownBlanksExactlyB) {
     // steps of 4096 bytes).
     for (const size_t aTitle : {size_t{9000}, size_t{5}}) {
         SCOPED_TRACE(aTitle);
-        QTest::mouseClick(form->removeAllButton, Qt::LeftButton);
+        clickNamed("removeAllButton");
         makeTagged(QStringLiteral("a.mp3"), aTitle);
         makeTagged(QStringLiteral("b.mp3"), 5000);
         const QByteArray aBefore = bytes(music(QStringLiteral("a.mp3")));
@@ -192,8 +192,8 @@ TEST_F(CommandsTest, KillTagOnFileBAfterFileAWasShownBlanksExactlyB) {
         ASSERT_EQ(form->tag24->Title.size(), aTitle);
 
         select({0, 1});
-        clickRow(form->selectionList, 1);
-        press(form->ToolButton10, {UiPlatform::Button::Yes});
+        clickRow(find<QTreeView>("selectionList"), 1);
+        press(find<QToolButton>("ToolButton10"), {UiPlatform::Button::Yes});
         EXPECT_EQ(bytes(music(QStringLiteral("a.mp3"))), aBefore);
         expectBlanked(bBefore, bytes(music(QStringLiteral("b.mp3"))));
         // The header read left the component's values as they were.
@@ -208,14 +208,14 @@ TEST_F(CommandsTest, BackOnTheMp3FileTabCommandsActOnTheFirstRow) {
     const QByteArray cBefore = bytes(music(QStringLiteral("c.mp3")));
     const QByteArray aBefore = bytes(music(QStringLiteral("a.mp3")));
     select({0, 1, 2});
-    clickRow(form->selectionList, 2);
+    clickRow(find<QTreeView>("selectionList"), 2);
     form->showBrowsingSide(); // as the return to the "Mp3 File" tab does
-    ASSERT_TRUE(form->selectionList->selectionModel()->isRowSelected(2, QModelIndex()));
+    ASSERT_TRUE(find<QTreeView>("selectionList")->selectionModel()->isRowSelected(2, QModelIndex()));
 
-    press(form->ToolButton9);
+    press(find<QToolButton>("ToolButton9"));
     ASSERT_EQ(platform.callsOf(QStringLiteral("shellOpen")).size(), 1u);
     EXPECT_EQ(platform.callsOf(QStringLiteral("shellOpen"))[0].target, music(QStringLiteral("a.mp3")));
-    press(form->ToolButton10, {UiPlatform::Button::Yes});
+    press(find<QToolButton>("ToolButton10"), {UiPlatform::Button::Yes});
     expectBlanked(aBefore, bytes(music(QStringLiteral("a.mp3"))));
     EXPECT_EQ(bytes(music(QStringLiteral("c.mp3"))), cBefore);
 }
@@ -224,19 +224,19 @@ TEST_F(CommandsTest, DeleteFileErasesTheFileAndItsRow) {
     for (const char *n : {"1.mp3", "2.mp3", "3.mp3", "4.mp3", "5.mp3"})
         makeTagged(QString::fromLatin1(n), 5);
     select({0, 1, 2, 3, 4});
-    clickRow(form->selectionList, 2);
+    clickRow(find<QTreeView>("selectionList"), 2);
 
-    press(form->ToolButton11, {UiPlatform::Button::No});
+    press(find<QToolButton>("ToolButton11"), {UiPlatform::Button::No});
     expectCaution(QStringLiteral("Do you realy want to delete this file from your hard disk?"));
     EXPECT_TRUE(QFile::exists(music(QStringLiteral("3.mp3"))));
     EXPECT_EQ(form->selectionCount(), 5);
 
-    press(form->ToolButton11, {UiPlatform::Button::Yes});
+    press(find<QToolButton>("ToolButton11"), {UiPlatform::Button::Yes});
     EXPECT_FALSE(QFile::exists(music(QStringLiteral("3.mp3"))));
     EXPECT_EQ(selectionColumn(0),
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
-    EXPECT_EQ(selectionColumn(1), (QStringList{QStringLiteral("1.mp3"), QStringLiteral("2.mp3"), QStringLiteral("4.mp3"),
-                                               QStringLiteral("5.mp3")}));
+    EXPECT_EQ(selectionColumn(1), (QStringList{QStringLiteral("1.mp3"), QStringLiteral("2.mp3"),
+                                               QStringLiteral("4.mp3"), QStringLiteral("5.mp3")}));
     EXPECT_FALSE(fileListNames().contains(QStringLiteral("3.mp3")));
     EXPECT_EQ(fileListNames().size(), 4);
     EXPECT_EQ(platform.callsOf(QStringLiteral("message")).size(), 1u);
@@ -257,13 +257,13 @@ TEST_F(CommandsTest, DeleteFileThatCannotBeErasedKeepsItsRow) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        QTest::mouseClick(form->removeAllButton, Qt::LeftButton);
+        clickNamed("removeAllButton");
         QDir(music(QStringLiteral("x.mp3"))).removeRecursively();
         makeTagged(QStringLiteral("x.mp3"), 5);
         select({0});
-        clickRow(form->selectionList, 0);
+        clickRow(find<QTreeView>("selectionList"), 0);
         c.spoil(music(QStringLiteral("x.mp3")));
-        press(form->ToolButton11, {UiPlatform::Button::Yes});
+        press(find<QToolButton>("ToolButton11"), {UiPlatform::Button::Yes});
         const auto messages = platform.callsOf(QStringLiteral("message"));
         ASSERT_EQ(messages.size(), 2u);
         EXPECT_EQ(messages[1].message.title, QStringLiteral("Tagvane v. 1.2"));

@@ -14,23 +14,24 @@ namespace {
 class RenamerTest : public FilesTest {
 public:
     void addTemplate(const QString &prefix, const QString &frameName, const QString &suffix) const {
-        form->prefixEdit->setText(prefix);
-        form->frameNameCombo->setCurrentIndex(frameName.isEmpty() ? -1 : form->frameNameCombo->findText(frameName));
-        form->suffixEdit->setText(suffix);
-        QTest::mouseClick(form->templateAddButton, Qt::LeftButton);
+        find<QLineEdit>("prefixEdit")->setText(prefix);
+        find<QComboBox>("frameNameCombo")
+            ->setCurrentIndex(frameName.isEmpty() ? -1 : find<QComboBox>("frameNameCombo")->findText(frameName));
+        find<QLineEdit>("suffixEdit")->setText(suffix);
+        clickNamed("templateAddButton");
     }
 
     QStringList templateRow(int r) const {
-        const QTreeWidgetItem *row = form->templateList->topLevelItem(r);
+        const QTreeWidgetItem *row = find<QTreeWidget>("templateList")->topLevelItem(r);
         return {row->text(0), row->text(1), row->text(2)};
     }
 
     // Answers the "Caution" question and starts the batch.
     void rename(UiPlatform::Button answer = UiPlatform::Button::Yes) {
-        QTest::mouseClick(form->ToolButton8, Qt::LeftButton);
+        clickNamed("ToolButton8");
         platform.calls.clear();
         platform.messageAnswers = {answer};
-        QTest::mouseClick(form->renameButton, Qt::LeftButton);
+        clickNamed("renameButton");
     }
 
     void expectCautionAsked() const {
@@ -44,7 +45,7 @@ public:
         EXPECT_EQ(m.defaultButton, UiPlatform::Button::No);
     }
 
-    int page() const { return form->pageArea->currentIndex(); }
+    int page() const { return find<QStackedWidget>("pageArea")->currentIndex(); }
 };
 
 TEST_F(RenamerTest, PrefixOrSuffixWithAForbiddenCharacterIsRefused) {
@@ -65,7 +66,7 @@ TEST_F(RenamerTest, PrefixOrSuffixWithAForbiddenCharacterIsRefused) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.prefix.toStdString() + "|" + c.suffix.toStdString());
-        const int before = form->templateList->topLevelItemCount();
+        const int before = find<QTreeWidget>("templateList")->topLevelItemCount();
         platform.calls.clear();
         addTemplate(c.prefix, QStringLiteral("Title"), c.suffix);
         const auto messages = platform.callsOf(QStringLiteral("message"));
@@ -76,38 +77,38 @@ TEST_F(RenamerTest, PrefixOrSuffixWithAForbiddenCharacterIsRefused) {
                       QStringLiteral("File name cannot contain *, ?, \\. Please replace these chars."));
             EXPECT_EQ(messages[0].message.icon, UiPlatform::Icon::Error);
             EXPECT_EQ(messages[0].message.buttons, int(UiPlatform::Button::Ok));
-            EXPECT_EQ(form->templateList->topLevelItemCount(), before);
+            EXPECT_EQ(find<QTreeWidget>("templateList")->topLevelItemCount(), before);
         } else {
             EXPECT_TRUE(messages.empty());
-            ASSERT_EQ(form->templateList->topLevelItemCount(), before + 1);
+            ASSERT_EQ(find<QTreeWidget>("templateList")->topLevelItemCount(), before + 1);
             EXPECT_EQ(templateRow(before), (QStringList{c.prefix, QStringLiteral("Title"), c.suffix}));
         }
         // The fields keep what the user typed.
-        EXPECT_EQ(form->prefixEdit->text(), c.prefix);
-        EXPECT_EQ(form->suffixEdit->text(), c.suffix);
+        EXPECT_EQ(find<QLineEdit>("prefixEdit")->text(), c.prefix);
+        EXPECT_EQ(find<QLineEdit>("suffixEdit")->text(), c.suffix);
     }
 }
 
 TEST_F(RenamerTest, PreviewShowsTheFrameNamesThemselves) {
-    EXPECT_EQ(form->renamePreview->text(), QStringLiteral(".mp3")); // the start builds it from no rows
+    EXPECT_EQ(find<QLabel>("renamePreview")->text(), QStringLiteral(".mp3")); // the start builds it from no rows
     addTemplate(QString(), QStringLiteral("Artist"), QStringLiteral(" - "));
-    EXPECT_EQ(form->renamePreview->text(), QStringLiteral("Artist - .mp3"));
+    EXPECT_EQ(find<QLabel>("renamePreview")->text(), QStringLiteral("Artist - .mp3"));
     addTemplate(QString(), QStringLiteral("Title"), QString());
-    EXPECT_EQ(form->renamePreview->text(), QStringLiteral("Artist - Title.mp3"));
+    EXPECT_EQ(find<QLabel>("renamePreview")->text(), QStringLiteral("Artist - Title.mp3"));
     // No frame name chosen: added all the same, with an empty frame name.
     addTemplate(QStringLiteral("["), QString(), QStringLiteral("]"));
     EXPECT_EQ(templateRow(2), (QStringList{QStringLiteral("["), QString(), QStringLiteral("]")}));
-    EXPECT_EQ(form->renamePreview->text(), QStringLiteral("Artist - Title[].mp3"));
+    EXPECT_EQ(find<QLabel>("renamePreview")->text(), QStringLiteral("Artist - Title[].mp3"));
 
     // Delete with no row selected does nothing; with one, removes it.
-    form->templateList->clearSelection();
-    QTest::mouseClick(form->templateDeleteButton, Qt::LeftButton);
-    EXPECT_EQ(form->templateList->topLevelItemCount(), 3);
-    form->templateList->topLevelItem(0)->setSelected(true);
-    QTest::mouseClick(form->templateDeleteButton, Qt::LeftButton);
-    ASSERT_EQ(form->templateList->topLevelItemCount(), 2);
+    find<QTreeWidget>("templateList")->clearSelection();
+    clickNamed("templateDeleteButton");
+    EXPECT_EQ(find<QTreeWidget>("templateList")->topLevelItemCount(), 3);
+    find<QTreeWidget>("templateList")->topLevelItem(0)->setSelected(true);
+    clickNamed("templateDeleteButton");
+    ASSERT_EQ(find<QTreeWidget>("templateList")->topLevelItemCount(), 2);
     EXPECT_EQ(templateRow(0), (QStringList{QString(), QStringLiteral("Title"), QString()}));
-    EXPECT_EQ(form->renamePreview->text(), QStringLiteral("Title[].mp3"));
+    EXPECT_EQ(find<QLabel>("renamePreview")->text(), QStringLiteral("Title[].mp3"));
 }
 
 TEST_F(RenamerTest, TwoFilesGetTheirOwnArtistAndTitle) {
@@ -120,26 +121,29 @@ TEST_F(RenamerTest, TwoFilesGetTheirOwnArtistAndTitle) {
 
     rename();
     expectCautionAsked();
-    EXPECT_EQ(musicFiles(), (QStringList{QStringLiteral("ABBA - Waterloo.mp3"), QStringLiteral("Beatles - Help!.mp3")}));
+    EXPECT_EQ(musicFiles(),
+              (QStringList{QStringLiteral("ABBA - Waterloo.mp3"), QStringLiteral("Beatles - Help!.mp3")}));
     EXPECT_EQ(bytes(music(QStringLiteral("ABBA - Waterloo.mp3"))), aBytes); // renamed, not rewritten
-    EXPECT_EQ(selectionColumn(1), (QStringList{QStringLiteral("ABBA - Waterloo.mp3"), QStringLiteral("Beatles - Help!.mp3")}));
+    EXPECT_EQ(selectionColumn(1),
+              (QStringList{QStringLiteral("ABBA - Waterloo.mp3"), QStringLiteral("Beatles - Help!.mp3")}));
     EXPECT_EQ(selectionColumn(0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-    EXPECT_EQ(form->renamerCounter->text(), QStringLiteral("2 of 2"));
-    EXPECT_EQ(form->renamerProgress->value(), 100);
+    EXPECT_EQ(find<QLabel>("renamerCounter")->text(), QStringLiteral("2 of 2"));
+    EXPECT_EQ(find<QProgressBar>("renamerProgress")->value(), 100);
     // The end: file browser page, "File Browser" pressed, the list re-read.
     EXPECT_EQ(page(), TForm1::FileBrowserPage);
-    EXPECT_TRUE(form->ToolButton13->isChecked());
+    EXPECT_TRUE(find<QToolButton>("ToolButton13")->isChecked());
     EXPECT_EQ(form->leftTab(), TForm1::Mp3FileTab);
-    EXPECT_EQ(fileListNames(), (QStringList{QStringLiteral("ABBA - Waterloo.mp3"), QStringLiteral("Beatles - Help!.mp3")}));
+    EXPECT_EQ(fileListNames(),
+              (QStringList{QStringLiteral("ABBA - Waterloo.mp3"), QStringLiteral("Beatles - Help!.mp3")}));
     // The tag components hold the last file with its old name.
     EXPECT_EQ(form->tag24->FileName, music(QStringLiteral("b.mp3")).toStdString());
     EXPECT_EQ(form->tag24->Title, "Help!");
 
     // Showing the page again resets progress and counter; the list stays.
-    QTest::mouseClick(form->ToolButton8, Qt::LeftButton);
-    EXPECT_EQ(form->renamerProgress->value(), 0);
-    EXPECT_EQ(form->renamerCounter->text(), QStringLiteral("0 of 0"));
-    EXPECT_EQ(form->templateList->topLevelItemCount(), 2);
+    clickNamed("ToolButton8");
+    EXPECT_EQ(find<QProgressBar>("renamerProgress")->value(), 0);
+    EXPECT_EQ(find<QLabel>("renamerCounter")->text(), QStringLiteral("0 of 0"));
+    EXPECT_EQ(find<QTreeWidget>("templateList")->topLevelItemCount(), 2);
 }
 
 TEST_F(RenamerTest, ClashesGetTheRowNumberInFrontAndNeverReplaceAFile) {
@@ -154,12 +158,14 @@ TEST_F(RenamerTest, ClashesGetTheRowNumberInFrontAndNeverReplaceAFile) {
     select({0, 1, 2});
 
     rename();
-    EXPECT_EQ(selectionColumn(1), (QStringList{QStringLiteral("ABBA - Waterloo.mp3"), QStringLiteral("2ABBA - Waterloo.mp3"),
-                                               QStringLiteral("3Queen - Innuendo.mp3")}));
-    EXPECT_EQ(musicFiles(), (QStringList{QStringLiteral("2ABBA - Waterloo.mp3"), QStringLiteral("3Queen - Innuendo.mp3"),
-                                         QStringLiteral("ABBA - Waterloo.mp3"), QStringLiteral("Queen - Innuendo.mp3")}));
+    EXPECT_EQ(selectionColumn(1),
+              (QStringList{QStringLiteral("ABBA - Waterloo.mp3"), QStringLiteral("2ABBA - Waterloo.mp3"),
+                           QStringLiteral("3Queen - Innuendo.mp3")}));
+    EXPECT_EQ(musicFiles(),
+              (QStringList{QStringLiteral("2ABBA - Waterloo.mp3"), QStringLiteral("3Queen - Innuendo.mp3"),
+                           QStringLiteral("ABBA - Waterloo.mp3"), QStringLiteral("Queen - Innuendo.mp3")}));
     EXPECT_EQ(bytes(existing), QByteArray("precious bytes, not an MP3"));
-    EXPECT_EQ(form->renamerCounter->text(), QStringLiteral("3 of 3"));
+    EXPECT_EQ(find<QLabel>("renamerCounter")->text(), QStringLiteral("3 of 3"));
     // Nothing is reported for a clash.
     EXPECT_EQ(platform.callsOf(QStringLiteral("message")).size(), 1u);
 }
@@ -188,8 +194,8 @@ TEST_F(RenamerTest, EmptyListAndNo) {
     rename();
     expectCautionAsked();
     EXPECT_EQ(page(), TForm1::FileBrowserPage);
-    EXPECT_TRUE(form->ToolButton13->isChecked());
-    EXPECT_EQ(form->renamerCounter->text(), QStringLiteral("0 of 0"));
+    EXPECT_TRUE(find<QToolButton>("ToolButton13")->isChecked());
+    EXPECT_EQ(find<QLabel>("renamerCounter")->text(), QStringLiteral("0 of 0"));
 
     // "No" leaves the files and the page as they are.
     makeSong(QStringLiteral("a.mp3"), {"ABBA", "Waterloo"});
@@ -220,7 +226,8 @@ TEST_F(RenamerTest, ProgressAndCounterMoveAfterEachFileWhileOtherCommandsWait) {
     platform.onProcessEvents = [&] {
         bool ran = false;
         form->runCommand([&] { ran = true; });
-        seen.push_back({form->renamerProgress->value(), form->renamerCounter->text(), form->batchRunning(), ran});
+        seen.push_back({find<QProgressBar>("renamerProgress")->value(), find<QLabel>("renamerCounter")->text(),
+                        form->batchRunning(), ran});
     };
     rename();
     platform.onProcessEvents = nullptr;
@@ -245,7 +252,7 @@ TEST_F(RenamerTest, EightFilesRoundHalvesToEven) {
     addTemplate(QString(), QStringLiteral("Title"), QString());
     select({0, 1, 2, 3, 4, 5, 6, 7});
     std::vector<int> seen;
-    platform.onProcessEvents = [&] { seen.push_back(form->renamerProgress->value()); };
+    platform.onProcessEvents = [&] { seen.push_back(find<QProgressBar>("renamerProgress")->value()); };
     rename();
     platform.onProcessEvents = nullptr;
     EXPECT_EQ(seen, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100}));
@@ -292,8 +299,8 @@ TEST_F(RenamerTest, AFailureStopsTheBatchAtThatFile) {
         SCOPED_TRACE(c.what);
         QDir(musicDir.path()).removeRecursively();
         QDir().mkpath(musicDir.path());
-        QTest::mouseClick(form->removeAllButton, Qt::LeftButton);
-        form->templateList->clear();
+        clickNamed("removeAllButton");
+        find<QTreeWidget>("templateList")->clear();
         makeSong(QStringLiteral("a.mp3"), {"X", "One"});
         makeSong(QStringLiteral("b.mp3"), {"X", "Two"});
         makeSong(QStringLiteral("c.mp3"), {"X", "Three"});
@@ -315,8 +322,8 @@ TEST_F(RenamerTest, AFailureStopsTheBatchAtThatFile) {
         EXPECT_TRUE(QFile::exists(music(QStringLiteral("One.mp3"))));
         EXPECT_TRUE(QFile::exists(music(QStringLiteral("c.mp3"))));
         EXPECT_FALSE(QFile::exists(music(QStringLiteral("Three.mp3"))));
-        EXPECT_EQ(form->renamerCounter->text(), QStringLiteral("1 of 3"));
-        EXPECT_EQ(form->renamerProgress->value(), 33);
+        EXPECT_EQ(find<QLabel>("renamerCounter")->text(), QStringLiteral("1 of 3"));
+        EXPECT_EQ(find<QProgressBar>("renamerProgress")->value(), 33);
         // Still on the renamer page; the file list was not re-read.
         EXPECT_EQ(page(), TForm1::RenamerPage);
         EXPECT_TRUE(fileListNames().contains(QStringLiteral("a.mp3")));

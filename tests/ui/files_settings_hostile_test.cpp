@@ -65,11 +65,11 @@ TEST_F(SettingsTest, APositionFarOffEveryScreenOpensOnThePrimaryOne) {
 
 TEST_F(SettingsTest, ThreeThousandTemplateRowsComeAndGoWhole) {
     restart([&] { writeBytes(ini(), "[Rename Template]\nNumberOfItems=3000\n" + templateRows(1, 3000)); });
-    ASSERT_EQ(form->templateList->topLevelItemCount(), 3000);
+    ASSERT_EQ(find<QTreeWidget>("templateList")->topLevelItemCount(), 3000);
     EXPECT_EQ(templates().at(2999), QStringLiteral("p3000|Title|s3000"));
-    form->templateList->topLevelItem(2999)->setText(0, QStringLiteral("last"));
+    find<QTreeWidget>("templateList")->topLevelItem(2999)->setText(0, QStringLiteral("last"));
     restart();
-    ASSERT_EQ(form->templateList->topLevelItemCount(), 3000);
+    ASSERT_EQ(find<QTreeWidget>("templateList")->topLevelItemCount(), 3000);
     EXPECT_EQ(templates().at(0), QStringLiteral("p1|Title|s1"));
     EXPECT_EQ(templates().at(2999), QStringLiteral("last|Title|s3000"));
     const QByteArray text = bytes(ini());

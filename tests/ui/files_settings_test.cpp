@@ -24,10 +24,10 @@ TEST_F(SettingsTest, FirstStartUsesTheDefaults) {
     const QString home = QDir::homePath() + QLatin1Char('/');
     EXPECT_EQ(importDialogFolder(), home);
     EXPECT_EQ(pictureDialogFolder(), home);
-    EXPECT_EQ(form->templateList->topLevelItemCount(), 0);
-    EXPECT_EQ(form->renamePreview->text(), QStringLiteral(".mp3"));
-    EXPECT_TRUE(form->ToolButton13->isChecked());
-    EXPECT_TRUE(form->ToolButton2->isChecked());
+    EXPECT_EQ(find<QTreeWidget>("templateList")->topLevelItemCount(), 0);
+    EXPECT_EQ(find<QLabel>("renamePreview")->text(), QStringLiteral(".mp3"));
+    EXPECT_TRUE(find<QToolButton>("ToolButton13")->isChecked());
+    EXPECT_TRUE(find<QToolButton>("ToolButton2")->isChecked());
 
     // Its end writes the position and the empty list, no "Path" section.
     form.reset();
@@ -65,7 +65,7 @@ TEST_F(SettingsTest, PositionFoldersAndTemplatesComeBackInTheNextRun) {
     EXPECT_EQ(pictureDialogFolder(), music(QStringLiteral("pics/")));
     EXPECT_EQ(templates(),
               (QStringList{QStringLiteral("a|Artist| - "), QStringLiteral("|Title|"), QStringLiteral("é||ß")}));
-    EXPECT_EQ(form->renamePreview->text(), QStringLiteral("aArtist - Titleéß.mp3"));
+    EXPECT_EQ(find<QLabel>("renamePreview")->text(), QStringLiteral("aArtist - Titleéß.mp3"));
 
     // The frame name is written as "Framename"; sections in order of first write.
     const QByteArray text = bytes(ini());
@@ -101,9 +101,9 @@ TEST_F(SettingsTest, KeysMatchWhateverTheirCaseAndLeftoverRowsStay) {
                            QStringLiteral("p4|Genre|s4"), QStringLiteral("p5|Mood|s5")}));
 
     // End with two rows: the count changes, rows 3 to 5 stay in the file.
-    while (form->templateList->topLevelItemCount() > 2)
-        delete form->templateList->topLevelItem(2);
-    form->templateList->topLevelItem(1)->setText(0, QStringLiteral("new"));
+    while (find<QTreeWidget>("templateList")->topLevelItemCount() > 2)
+        delete find<QTreeWidget>("templateList")->topLevelItem(2);
+    find<QTreeWidget>("templateList")->topLevelItem(1)->setText(0, QStringLiteral("new"));
     restart();
     const QByteArray text = bytes(ini());
     EXPECT_TRUE(text.startsWith("; kept comment\r\n[position]\r\nleft=73\r\nTOP=200\r\n[Other]\r\nkey=value\r\n"))
@@ -116,7 +116,7 @@ TEST_F(SettingsTest, KeysMatchWhateverTheirCaseAndLeftoverRowsStay) {
 
     // A count that is not a number reads as no rows.
     restart([&] { writeBytes(ini(), "[Rename Template]\nNumberOfItems=two\n1Prefix=x\n"); });
-    EXPECT_EQ(form->templateList->topLevelItemCount(), 0);
+    EXPECT_EQ(find<QTreeWidget>("templateList")->topLevelItemCount(), 0);
 }
 
 TEST_F(SettingsTest, CleanupRemovesPicturesAndLeavesOtherFiles) {
@@ -263,13 +263,13 @@ TEST_F(SettingsTest, TheBrowserComesBackToTheLastFolderAndShowsIt) {
     EXPECT_EQ(fileListNames(), QStringList{QStringLiteral("x.mp3")});
     EXPECT_TRUE(bytes(ini()).contains("LastFolder=" + last.toUtf8()));
     // The tree's selected row is in view once the tree has read its folders.
-    QTreeView *tree = form->folderTree;
+    QTreeView *tree = find<QTreeView>("folderTree");
     const auto inView = [tree] {
         const QModelIndex current = tree->currentIndex();
         return current.isValid() && tree->viewport()->rect().contains(tree->visualRect(current).center());
     };
     EXPECT_TRUE(QTest::qWaitFor(inView, 5000));
-    EXPECT_EQ(QDir(form->folderModel->filePath(tree->currentIndex())), QDir(last));
+    EXPECT_EQ(QDir(find<QFileSystemModel>("folderModel")->filePath(tree->currentIndex())), QDir(last));
 
     // A run that stays in the folder leaves the key; a folder gone since gives the home folder.
     restart([&] { QDir(last).removeRecursively(); });

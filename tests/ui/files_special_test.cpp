@@ -55,16 +55,16 @@ public:
 
     QStringList shownFileList() const {
         QStringList out;
-        for (int r = 0; r < form->fileModel->rowCount(); ++r)
-            out << form->fileModel->index(r).data().toString();
+        for (int r = 0; r < find<FileListModel>("fileModel")->rowCount(); ++r)
+            out << find<FileListModel>("fileModel")->index(r).data().toString();
         return out;
     }
 
     // Clicks the row; when it is highlighted already, the click alone would
     // change nothing (after "Write Tag" the current item is the first row).
     void chooseRow(int row) const {
-        form->selectionList->selectionModel()->clearSelection();
-        clickRow(form->selectionList, row);
+        find<QTreeView>("selectionList")->selectionModel()->clearSelection();
+        clickRow(find<QTreeView>("selectionList"), row);
         ASSERT_EQ(form->currentSelectionRow(), row + 1);
     }
 
@@ -79,17 +79,17 @@ public:
     }
 
     void addTemplate(const QString &frameName) const {
-        form->prefixEdit->clear();
-        form->frameNameCombo->setCurrentIndex(form->frameNameCombo->findText(frameName));
-        form->suffixEdit->clear();
-        QTest::mouseClick(form->templateAddButton, Qt::LeftButton);
+        find<QLineEdit>("prefixEdit")->clear();
+        find<QComboBox>("frameNameCombo")->setCurrentIndex(find<QComboBox>("frameNameCombo")->findText(frameName));
+        find<QLineEdit>("suffixEdit")->clear();
+        clickNamed("templateAddButton");
     }
 
     void renameAll() {
-        QTest::mouseClick(form->ToolButton8, Qt::LeftButton);
+        clickNamed("ToolButton8");
         platform.calls.clear();
         platform.messageAnswers = {UiPlatform::Button::Yes};
-        QTest::mouseClick(form->renameButton, Qt::LeftButton);
+        clickNamed("renameButton");
     }
 };
 
@@ -108,8 +108,8 @@ TEST_F(SpecialFilesTest, PipesDevicesAndFoldersNamedLikeMp3FilesAreRefusedWithou
     EXPECT_EQ(fileListNames(), (QStringList{QStringLiteral("ok.mp3"), QStringLiteral("song.mp3")}));
     addFiles({0, 1});
     // Rows for entries the file list does not offer, as a list could hold them.
-    form->selection->append({QStringLiteral("folder.mp3")}, makerealpath(musicDir.path()));
-    form->selection->append({QStringLiteral("null")}, QStringLiteral("/dev/"));
+    find<SelectionListModel>("selection")->append({QStringLiteral("folder.mp3")}, makerealpath(musicDir.path()));
+    find<SelectionListModel>("selection")->append({QStringLiteral("null")}, QStringLiteral("/dev/"));
     const QString pipeRefusal =
         QStringLiteral("Cannot open \"%1\": it is a named pipe, not a regular file").arg(QString::fromStdString(fifo));
 
@@ -127,27 +127,27 @@ TEST_F(SpecialFilesTest, PipesDevicesAndFoldersNamedLikeMp3FilesAreRefusedWithou
         SCOPED_TRACE(o.row);
         chooseRow(o.row);
         platform.calls.clear();
-        clickTab(form->tabIdTag);
+        clickTab(QStringLiteral("IdTag v. 2.4"));
         EXPECT_EQ(onlyMessage(), o.text);
         EXPECT_EQ(form->leftTab(), TForm1::Mp3FileTab);
-        EXPECT_EQ(form->pageArea->currentIndex(), int(TForm1::FileBrowserPage));
+        EXPECT_EQ(find<QStackedWidget>("pageArea")->currentIndex(), int(TForm1::FileBrowserPage));
     }
 
     // "Kill Tag".
     chooseRow(1);
     platform.calls.clear();
     platform.messageAnswers = {UiPlatform::Button::Yes};
-    QTest::mouseClick(form->ToolButton10, Qt::LeftButton);
+    clickNamed("ToolButton10");
     EXPECT_EQ(platform.callsOf(QStringLiteral("message")).size(), 2u); // the question, then the refusal
     EXPECT_EQ(platform.callsOf(QStringLiteral("message")).back().message.text, pipeRefusal);
 
     // "Write for all" from the open regular file: it stops at the pipe.
     chooseRow(0);
-    clickTab(form->tabIdTag);
+    clickTab(QStringLiteral("IdTag v. 2.4"));
     ASSERT_EQ(form->leftTab(), TForm1::IdTagTab);
     platform.calls.clear();
     platform.messageAnswers = {UiPlatform::Button::Yes};
-    QTest::mouseClick(form->writeForAllButton, Qt::LeftButton);
+    clickNamed("writeForAllButton");
     EXPECT_EQ(platform.callsOf(QStringLiteral("message")).back().message.text, pipeRefusal);
     EXPECT_FALSE(form->batchRunning());
     EXPECT_EQ(titleOf(rawMusic("ok.mp3")), "Ok"); // written before the pipe was met
@@ -176,12 +176,12 @@ TEST_F(SpecialFilesTest, ANameThatIsNotUtf8IsListedOpenedWrittenRenamedAndDelete
 
     // Opened and written under its own bytes.
     chooseRow(1);
-    clickTab(form->tabIdTag);
+    clickTab(QStringLiteral("IdTag v. 2.4"));
     ASSERT_EQ(form->leftTab(), TForm1::IdTagTab);
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("Old title"));
-    form->Edit1->setText(QStringLiteral("New title"));
+    EXPECT_EQ(find<QLineEdit>("Edit1")->text(), QStringLiteral("Old title"));
+    find<QLineEdit>("Edit1")->setText(QStringLiteral("New title"));
     platform.calls.clear();
-    QTest::mouseClick(form->writeTagButton, Qt::LeftButton);
+    clickNamed("writeTagButton");
     EXPECT_TRUE(platform.callsOf(QStringLiteral("message")).empty());
     EXPECT_EQ(titleOf(latin1), "New title");
 
@@ -189,7 +189,7 @@ TEST_F(SpecialFilesTest, ANameThatIsNotUtf8IsListedOpenedWrittenRenamedAndDelete
     chooseRow(1);
     platform.calls.clear();
     platform.messageAnswers = {UiPlatform::Button::Yes};
-    QTest::mouseClick(form->ToolButton10, Qt::LeftButton);
+    clickNamed("ToolButton10");
     EXPECT_EQ(platform.callsOf(QStringLiteral("message")).size(), 1u); // only the question
     EXPECT_EQ(titleOf(latin1), "");
     makeRawSong(latin1, "Renamed");
@@ -198,7 +198,7 @@ TEST_F(SpecialFilesTest, ANameThatIsNotUtf8IsListedOpenedWrittenRenamedAndDelete
     chooseRow(0);
     platform.calls.clear();
     platform.messageAnswers = {UiPlatform::Button::Yes};
-    QTest::mouseClick(form->ToolButton11, Qt::LeftButton);
+    clickNamed("ToolButton11");
     EXPECT_EQ(platform.callsOf(QStringLiteral("message")).size(), 1u);
     EXPECT_FALSE(exists(other));
     EXPECT_EQ(selectionColumn(1), QStringList{QString::fromUtf8("café.mp3")});

@@ -52,8 +52,8 @@ public:
 
     QStringList templates() const {
         QStringList out;
-        for (int r = 0; r < form->templateList->topLevelItemCount(); ++r) {
-            const auto *row = form->templateList->topLevelItem(r);
+        for (int r = 0; r < find<QTreeWidget>("templateList")->topLevelItemCount(); ++r) {
+            const auto *row = find<QTreeWidget>("templateList")->topLevelItem(r);
             out << row->text(0) + QLatin1Char('|') + row->text(1) + QLatin1Char('|') + row->text(2);
         }
         return out;

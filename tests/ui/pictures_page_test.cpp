@@ -105,12 +105,12 @@ public:
         form->hidePicturePreview();
         form->tag24->FileName = mp3.toStdString();
         form->tag24->ReadTag(form->pictureFolder().toStdString(), false);
-        form->ListView5->clear();
+        find<QTreeWidget>("ListView5")->clear();
         form->readpicture();
     }
 
-    QTreeWidget *list() const { return form->ListView5; }
-    ImageView *view() const { return form->imageBox; }
+    QTreeWidget *list() const { return find<QTreeWidget>("ListView5"); }
+    ImageView *view() const { return find<ImageView>("imageBox"); }
     static void settle() { QCoreApplication::processEvents(); }
 
     void clickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
@@ -246,7 +246,9 @@ TEST_F(PicturesPage, SizeRulesOfTheView) {
     readIntoWindow(mp3With(pictures));
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case &c = cases[i];
-        QTest::mouseClick(c.originalSize ? form->originalSizeRadio : form->fitToWindowRadio, Qt::LeftButton);
+        QTest::mouseClick(c.originalSize ? find<QRadioButton>("originalSizeRadio")
+                                         : find<QRadioButton>("fitToWindowRadio"),
+                          Qt::LeftButton);
         const QSize before = view()->viewSize();
         clickRow(int(i));
         EXPECT_EQ(view()->picture().size(), c.picture) << c.what;
@@ -265,10 +267,10 @@ TEST_F(PicturesPage, RadioButtonsResizeTheShownPicture) {
     readIntoWindow(mp3With({{"wide", 3, "image/jpeg", wide}}));
     clickRow(0);
     ASSERT_EQ(view()->viewSize(), QSize(257, 154));
-    QTest::mouseClick(form->originalSizeRadio, Qt::LeftButton);
+    clickNamed("originalSizeRadio");
     EXPECT_EQ(view()->viewSize(), QSize(1000, 600));
     EXPECT_TRUE(view()->stretch());
-    QTest::mouseClick(form->fitToWindowRadio, Qt::LeftButton);
+    clickNamed("fitToWindowRadio");
     EXPECT_EQ(view()->viewSize(), QSize(257, 154));
     EXPECT_TRUE(view()->stretch());
 }
@@ -277,17 +279,17 @@ TEST_F(PicturesPage, ZoomDoublesAndHalvesTheView) {
     const QString wide = image(QStringLiteral("wide.jpg"), 1000, 600, "JPG", Qt::red);
     readIntoWindow(mp3With({{"wide", 3, "image/jpeg", wide}}));
     clickRow(0);
-    QTest::mouseClick(form->zoomInButton, Qt::LeftButton);
+    clickNamed("zoomInButton");
     EXPECT_EQ(view()->viewSize(), QSize(514, 308));
-    QTest::mouseClick(form->zoomOutButton, Qt::LeftButton);
-    QTest::mouseClick(form->zoomOutButton, Qt::LeftButton);
+    clickNamed("zoomOutButton");
+    clickNamed("zoomOutButton");
     EXPECT_EQ(view()->viewSize(), QSize(128, 77)); // remainders dropped
     EXPECT_TRUE(view()->stretch());                // zoom leaves the switch alone
 
     view()->setViewSize(QSize(1, 1));
-    QTest::mouseClick(form->zoomOutButton, Qt::LeftButton);
+    clickNamed("zoomOutButton");
     EXPECT_EQ(view()->viewSize(), QSize(0, 0));
-    QTest::mouseClick(form->zoomInButton, Qt::LeftButton);
+    clickNamed("zoomInButton");
     EXPECT_EQ(view()->viewSize(), QSize(0, 0));
 }
 
@@ -298,12 +300,12 @@ TEST_F(PicturesPage, DeleteRenumbersAndLeavesTheView) {
     const QString extracted1 = QString::fromStdString(form->tag24->PictureList.PictureFile[1]);
 
     // Nothing chosen: nothing happens.
-    QTest::mouseClick(form->pictureDeleteButton, Qt::LeftButton);
+    clickNamed("pictureDeleteButton");
     EXPECT_EQ(form->tag24->PictureList.Count, 2);
 
     clickRow(0);
     const QImage shown = view()->picture();
-    QTest::mouseClick(form->pictureDeleteButton, Qt::LeftButton);
+    clickNamed("pictureDeleteButton");
     settle();
     EXPECT_TRUE(messages().empty()); // no question asked
     ASSERT_EQ(form->tag24->PictureList.Count, 1);
@@ -317,7 +319,7 @@ TEST_F(PicturesPage, DeleteRenumbersAndLeavesTheView) {
     EXPECT_TRUE(QFile::exists(extracted1)); // the picture file stays on disk
 
     // The list was rebuilt with no row chosen: Delete does nothing more.
-    QTest::mouseClick(form->pictureDeleteButton, Qt::LeftButton);
+    clickNamed("pictureDeleteButton");
     EXPECT_EQ(form->tag24->PictureList.Count, 1);
 }
 
@@ -350,7 +352,7 @@ TEST_F(PicturesPage, AddThroughTheDialog) {
         QTest::mouseClick(dialog->loadButton(), Qt::LeftButton);
         QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(form->pictureAddButton, Qt::LeftButton);
+    clickNamed("pictureAddButton");
 
     const PictureEntries &p = form->tag24->PictureList;
     ASSERT_EQ(p.Count, 2);
@@ -367,7 +369,7 @@ TEST_F(PicturesPage, AddThroughTheDialog) {
         dialog->descriptionEdit()->setText(QStringLiteral("nothing loaded"));
         QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(form->pictureAddButton, Qt::LeftButton);
+    clickNamed("pictureAddButton");
     ASSERT_EQ(p.Count, 3);
     EXPECT_EQ(p.Description[3], "nothing loaded" + NUL);
     EXPECT_EQ(p.PictureType[3], "");
@@ -377,7 +379,7 @@ TEST_F(PicturesPage, AddThroughTheDialog) {
 
     // Cancel stores nothing.
     whenDialogShown([&] { QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton); });
-    QTest::mouseClick(form->pictureAddButton, Qt::LeftButton);
+    clickNamed("pictureAddButton");
     EXPECT_EQ(p.Count, 3);
     EXPECT_TRUE(messages().empty());
 }
@@ -408,7 +410,7 @@ TEST_F(PicturesPage, AHundredPicturesRefuseAnother) {
     const QString a = image(QStringLiteral("a.jpg"), 10, 10, "JPG", Qt::red);
     for (int n = 1; n <= 100; ++n)
         form->tag24->SetPicture("p" + std::to_string(n) + NUL, "Other", "image/jpeg" + NUL, a.toStdString(), n);
-    form->ListView5->clear();
+    find<QTreeWidget>("ListView5")->clear();
     form->readpicture();
     ASSERT_EQ(rows().size(), 100u);
     EXPECT_EQ(rows()[99][0], QStringLiteral("100"));
@@ -420,7 +422,7 @@ TEST_F(PicturesPage, AHundredPicturesRefuseAnother) {
             dialog->reject();
         }
     });
-    QTest::mouseClick(form->pictureAddButton, Qt::LeftButton);
+    clickNamed("pictureAddButton");
     EXPECT_FALSE(dialogShown);
     EXPECT_EQ(form->tag24->PictureList.Count, 100);
     ASSERT_EQ(messages().size(), 1u);
@@ -432,7 +434,7 @@ TEST_F(PicturesPage, AHundredPicturesRefuseAnother) {
 TEST_F(PicturesPage, EditWithoutAChosenPictureWarns) {
     const QString a = image(QStringLiteral("a.jpg"), 10, 10, "JPG", Qt::red);
     readIntoWindow(mp3With({{"a", 3, "image/jpeg", a}}));
-    QTest::mouseClick(form->pictureEditButton, Qt::LeftButton);
+    clickNamed("pictureEditButton");
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].message.title, QStringLiteral("Warning!"));
     EXPECT_EQ(messages()[0].message.text, QStringLiteral("You have not chosen any image to edit!"));
@@ -459,7 +461,7 @@ TEST_F(PicturesPage, ReplacedPictureIsWrittenAndReadBack) {
         tagvane::testing::saveScreenshot(dialog, QStringLiteral("dialog-picture-loaded"));
         QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(form->pictureEditButton, Qt::LeftButton);
+    clickNamed("pictureEditButton");
     EXPECT_EQ(shownDescription, QStringLiteral("back"));
     ASSERT_EQ(form->tag24->PictureList.Count, 2);
     EXPECT_EQ(rows()[1], (QStringList{QStringLiteral("2"), QStringLiteral("new back"), QStringLiteral("image/jpeg"),
@@ -487,7 +489,7 @@ TEST_F(PicturesPage, ExportCopiesThePictureFile) {
     EXPECT_EQ(form->exportFolder, QDir(programDir.path()).filePath(QStringLiteral("Export Images/")));
 
     // Nothing chosen: the error box, no dialog.
-    QTest::mouseClick(form->exportButton, Qt::LeftButton);
+    clickNamed("exportButton");
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].message.title, QStringLiteral("Error"));
     EXPECT_EQ(messages()[0].message.text, QStringLiteral("Please select image for export"));
@@ -501,7 +503,7 @@ TEST_F(PicturesPage, ExportCopiesThePictureFile) {
     writeAll(target, QByteArray(100000, 'x')); // longer than the picture: overwritten, not kept
     clickRow(0);
     platform.fileAnswers.push_back(target);
-    QTest::mouseClick(form->exportButton, Qt::LeftButton);
+    clickNamed("exportButton");
     auto saves = platform.callsOf(QStringLiteral("saveFile"));
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0].file.filter, QStringLiteral("Image file (*.jpeg)"));
@@ -517,7 +519,7 @@ TEST_F(PicturesPage, ExportCopiesThePictureFile) {
     clickRow(1);
     const size_t before = messages().size();
     platform.fileAnswers.push_back(std::nullopt); // cancelled
-    QTest::mouseClick(form->exportButton, Qt::LeftButton);
+    clickNamed("exportButton");
     saves = platform.callsOf(QStringLiteral("saveFile"));
     ASSERT_EQ(saves.size(), 2u);
     EXPECT_EQ(saves[1].file.filter, QStringLiteral("Image file (*.png)"));
@@ -526,7 +528,7 @@ TEST_F(PicturesPage, ExportCopiesThePictureFile) {
 
     // A file that cannot be created: the error box, nothing else.
     platform.fileAnswers.push_back(workDir.filePath(QStringLiteral("missing/folder/x.png")));
-    QTest::mouseClick(form->exportButton, Qt::LeftButton);
+    clickNamed("exportButton");
     ASSERT_EQ(messages().size(), before + 1);
     EXPECT_EQ(messages().back().message.icon, UiPlatform::Icon::Error);
     EXPECT_FALSE(QFile::exists(workDir.filePath(QStringLiteral("missing/folder/x.png"))));
@@ -543,7 +545,7 @@ TEST_F(PicturesPage, ExportOfALargePictureGoesInBlocks) {
 
     platform.fileAnswers.push_back(target);
     faults::resetCount();
-    QTest::mouseClick(form->exportButton, Qt::LeftButton);
+    clickNamed("exportButton");
     const long operations = faults::operationsSoFar();
     ASSERT_EQ(readAll(target), big);
     EXPECT_TRUE(messages().empty());
@@ -557,7 +559,7 @@ TEST_F(PicturesPage, ExportOfALargePictureGoesInBlocks) {
         platform.calls.clear();
         platform.fileAnswers.push_back(target);
         faults::failOperation(k);
-        QTest::mouseClick(form->exportButton, Qt::LeftButton);
+        clickNamed("exportButton");
         faults::failOperation(0);
         EXPECT_EQ(messages().size(), 1u) << "operation " << k;
         sizesLeft.insert(QFile::exists(target) ? QFileInfo(target).size() : -1);
@@ -593,7 +595,7 @@ TEST_F(PicturesPage, ExportOfAHostileEntryProposesAPlainNameInTheExportFolder) {
         // The user presses Return: the proposed name in the folder shown, with
         // the dialog's extension when the name has none.
         platform.fileAnswers.push_back(std::nullopt);
-        QTest::mouseClick(form->exportButton, Qt::LeftButton);
+        clickNamed("exportButton");
         const auto saves = platform.callsOf(QStringLiteral("saveFile"));
         ASSERT_EQ(saves.size(), 1u);
         const UiPlatform::FileRequest request = saves[0].file;
@@ -606,7 +608,7 @@ TEST_F(PicturesPage, ExportOfAHostileEntryProposesAPlainNameInTheExportFolder) {
         if (!request.fileName.endsWith(QStringLiteral(".png")))
             chosen += QStringLiteral(".png");
         platform.fileAnswers.push_back(chosen);
-        QTest::mouseClick(form->exportButton, Qt::LeftButton);
+        clickNamed("exportButton");
         EXPECT_EQ(QFileInfo(chosen).absolutePath(), QFileInfo(exportDir).absoluteFilePath());
         EXPECT_EQ(readAll(chosen), readAll(png));
     }
@@ -626,11 +628,11 @@ TEST_F(PicturesPage, ClipboardGetsTheShownPicture) {
     readIntoWindow(mp3With({{"a", 3, "image/jpeg", a}}));
 
     // Nothing shown: the clipboard stays as it was.
-    QTest::mouseClick(form->clipboardButton, Qt::LeftButton);
+    clickNamed("clipboardButton");
     EXPECT_FALSE(platform.clipboardSet);
 
     clickRow(0);
-    QTest::mouseClick(form->clipboardButton, Qt::LeftButton);
+    clickNamed("clipboardButton");
     ASSERT_TRUE(platform.clipboardSet);
     EXPECT_EQ(platform.clipboard.size(), QSize(1000, 600)); // the picture, not the shrunken view
     EXPECT_EQ(platform.clipboard, view()->picture());
@@ -638,6 +640,6 @@ TEST_F(PicturesPage, ClipboardGetsTheShownPicture) {
     // Hidden for the next read: the old picture does not go out.
     platform.clipboardSet = false;
     form->hidePicturePreview();
-    QTest::mouseClick(form->clipboardButton, Qt::LeftButton);
+    clickNamed("clipboardButton");
     EXPECT_FALSE(platform.clipboardSet);
 }

@@ -162,6 +162,15 @@ int ID3v24::KeptFrameCount() const {
     return static_cast<int>(readStore_->Kept.size());
 }
 
+const std::vector<KeptFrame> &ID3v24::KeptFrames() const {
+    return readStore_->Kept;
+}
+
+void ID3v24::SetKeptFrames(std::vector<KeptFrame> frames) {
+    readStore_->Kept = std::move(frames);
+    keptFrom_ = FileName;
+}
+
 const std::vector<std::string> &ID3v24::DroppedFrames() const {
     return readStore_->Dropped;
 }

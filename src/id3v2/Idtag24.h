@@ -109,6 +109,7 @@ std::string PictureTypeName(uint8_t code);
 uint8_t PictureTypeCode(const std::string &name);
 
 class FrameStore;
+struct KeptFrame;
 class File;
 
 // The ID3v2 tag of one MP3 file, whatever version the file holds: read from
@@ -200,6 +201,12 @@ public:
     // (other text encodings, ratings, private frames, ...). WriteTag writes
     // them after the model's frames, into that same file only.
     int KeptFrameCount() const;
+    // The kept frames themselves, in file order.
+    const std::vector<KeptFrame> &KeptFrames() const;
+    // Replaces them, as frames of the file named by FileName: what the editor
+    // made of them, values typed in scripts Windows-1252 lacks included. The
+    // next WriteTag of that file writes them.
+    void SetKeptFrames(std::vector<KeptFrame> frames);
     // IDs of the frames of the last normal-mode read that have no version 2.4
     // form (or no valid form at all) and are left out of the next write.
     const std::vector<std::string> &DroppedFrames() const;

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "id3v2/keptframes.h"
 #include "platform/codepage.h"
 
 namespace tagvane {
@@ -101,12 +102,30 @@ std::string GetFrameValue(const std::string &frameName, const ID3v24 &v2, const 
     return {};
 }
 
+std::string GetFrameText(const std::string &frameName, const ID3v24 &v2, const Id3v1 &v1) {
+    for (const auto &frame : frames) {
+        if (frame.name != frameName)
+            continue;
+        if (!frame.v2)
+            return cp1252ToUtf8(v1.*frame.v1);
+        const std::string &value = v2.*(frame.v2->member);
+        if (!value.empty())
+            return cp1252ToUtf8(value);
+        const KeptFrame *kept = keptFrameOf(v2.KeptFrames(), frame.v2->v24);
+        const auto shown = kept ? keptValue(*kept) : std::nullopt;
+        return shown ? shown->text : std::string();
+    }
+    return {};
+}
+
 std::string BuildRenameName(const std::vector<RenameTemplate> &templates, const ID3v24 &v2, const Id3v1 &v1) {
+    // Joined in UTF-8: the characters replaced below are ASCII, which no
+    // byte of a longer UTF-8 sequence can be taken for.
     std::string joined;
     for (const auto &t : templates) {
-        joined += t.Prefix;
-        joined += GetFrameValue(t.FrameName, v2, v1);
-        joined += t.Suffix;
+        joined += cp1252ToUtf8(t.Prefix);
+        joined += GetFrameText(t.FrameName, v2, v1);
+        joined += cp1252ToUtf8(t.Suffix);
     }
     std::string cleaned;
     cleaned.reserve(joined.size());
@@ -115,7 +134,7 @@ std::string BuildRenameName(const std::vector<RenameTemplate> &templates, const 
             continue;
         cleaned += (c == '?' || c == '*' || c == '\\' || c == '/') ? '_' : c;
     }
-    return cp1252ToUtf8(cleaned) + extension;
+    return cleaned + extension;
 }
 
 std::string RenameLengthRule(const std::string &name) {

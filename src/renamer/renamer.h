@@ -33,8 +33,14 @@ std::vector<std::string> RenameFrameNames();
 // that is not in the table (compared exactly, case counting).
 std::string GetFrameValue(const std::string &frameName, const ID3v24 &v2, const Id3v1 &v1);
 
+// The value as the editor shows it, in UTF-8: the tag's value, or, where the
+// model leaves an ID3v2 value empty, the one its kept frame holds (text in
+// UTF-16 or UTF-8 included).
+std::string GetFrameText(const std::string &frameName, const ID3v24 &v2, const Id3v1 &v1);
+
 // The new file name, in UTF-8, ready to be joined to the file's folder:
-// prefix, value and suffix of every template in order, then ".mp3". "?", "*",
+// prefix, value (as GetFrameText gives it) and suffix of every template in
+// order, then ".mp3". "?", "*",
 // "\" and "/" become "_" so the name stays in its folder, and NUL bytes,
 // which cannot stand in a file name, are dropped.
 std::string BuildRenameName(const std::vector<RenameTemplate> &templates, const ID3v24 &v2, const Id3v1 &v1);

@@ -1,5 +1,6 @@
 // The kept frames as the editor shows them: single values and entries in any
 // encoding, the frames that replace them, and the other frames in plain words.
+#include "id3v2/Idtag24.h"
 #include "id3v2/keptframes.h"
 #include "id3v2/testutil.h"
 
@@ -354,4 +355,60 @@ TEST(KeptFrameSummaries, EveryFrameInPlainWords) {
         EXPECT_EQ(s.what, c.what) << c.frame.id;
         EXPECT_EQ(s.content, c.content) << c.frame.id;
     }
+}
+
+TEST(KeptFrameValues, TheModelStaysAndEditedFramesAreWrittenWhereTheyStood) {
+    TempFolder dir;
+    const std::string a = audio(200);
+    const std::string priv = "owner" + NUL + "x";
+    const std::string file =
+        tag(4, frame24("TIT2", Utf16Art) + frame24("PRIV", priv) + frame24("TALB", NUL + "Alb"), 64) + a;
+    tagvane::ID3v24 t;
+    t.FileName = dir / "song.mp3";
+    writeFile(t.FileName, file);
+    t.ReadTag(dir.pictures(), false);
+    // The model leaves a UTF-16 title empty; the kept frame holds it.
+    EXPECT_EQ(t.Title, "");
+    EXPECT_EQ(t.Album, "Alb");
+    ASSERT_EQ(t.KeptFrames().size(), 2u);
+    const tagvane::KeptFrame *title = tagvane::keptFrameOf(t.KeptFrames(), "TIT2");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(tagvane::keptValue(*title)->text, "Art");
+
+    const uint32_t old = t.OldTagSize();
+    std::vector<KeptFrame> edited = t.KeptFrames();
+    tagvane::replaceValue(edited, "TIT2", Japanese);
+    t.SetKeptFrames(edited);
+    t.WriteTag();
+    // The title where the model's would stand, the private frame after the model's frames.
+    EXPECT_EQ(readFile(t.FileName),
+              expectedWrite(file, true, old,
+                            frame24("TALB", NUL + "Alb") + frame24("TIT2", "\x03" + Japanese) + frame24("PRIV", priv)));
+    t.ReadTag(dir.pictures(), false);
+    EXPECT_EQ(t.Title, "");
+    EXPECT_EQ(tagvane::keptValue(*tagvane::keptFrameOf(t.KeptFrames(), "TIT2"))->text, Japanese);
+}
+
+TEST(KeptFrameValues, FramesSetForAnotherFileAreWrittenThere) {
+    // "Write for all": the values the editor shows go into every file.
+    TempFolder dir;
+    const std::string open = tag(4, frame24("TIT2", Utf16Art) + frame24("PRIV", "o" + NUL), 64) + audio(100);
+    const std::string other = tag(4, "", 64) + audio(100);
+    writeFile(dir / "open.mp3", open);
+    writeFile(dir / "other.mp3", other);
+    tagvane::ID3v24 t;
+    t.FileName = dir / "open.mp3";
+    t.ReadTag(dir.pictures(), false);
+    std::vector<KeptFrame> shown;
+    for (const KeptFrame &f : t.KeptFrames())
+        if (tagvane::shownInEditor(f))
+            shown.push_back(f);
+    ASSERT_EQ(shown.size(), 1u);
+    t.ClearKeptFrames();
+    t.FileName = dir / "other.mp3";
+    t.ReadTag(dir.pictures(), true);
+    EXPECT_EQ(t.KeptFrameCount(), 0);
+    t.SetKeptFrames(shown);
+    t.WriteTag();
+    EXPECT_EQ(readFile(dir / "other.mp3"), expectedWrite(other, true, 64, frame24("TIT2", Utf16Art)));
 }

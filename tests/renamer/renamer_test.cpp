@@ -1,5 +1,6 @@
 #include "renamer/renamer.h"
 
+#include "id3v2/framestore.h"
 #include "platform/codepage.h"
 
 #include <gtest/gtest.h>
@@ -307,4 +308,26 @@ TEST(RenameLength, CountsBytesAndCutsAtCharacterBoundaries) {
     tags.v2.Title = std::string(300, '\xFC');
     const std::string once = RenameLengthRule(build(tags, {{"", "Title", ""}}));
     EXPECT_EQ(RenameLengthRule(once), once);
+}
+
+TEST(RenameName, ValuesStoredAsUnicodeNameTheFileInUtf8) {
+    Tags tags;
+    const std::string lukasz = "\xC5\x81ukasz";              // U+0141 then ASCII
+    const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC"; // U+65E5 U+672C
+    tags.v2.SetKeptFrames({
+        // encoding 1, little-endian mark, U+0141 "ukasz"
+        KeptFrame{"TPE1", 0, 0, std::string("\x01\xFF\xFE\x41\x01u\0k\0a\0s\0z\0", 15)},
+        KeptFrame{"TIT2", 0, 0, "\x03" + japanese + "/?"},
+        KeptFrame{"TALB", 0, 0, "\x03kept album"},
+        KeptFrame{"PRIV", 0, 0, std::string("owner\0x", 7)},
+    });
+    tags.v2.Album = "model album"; // a value of the model goes before a kept one
+    tags.v1.Title = "caf\xE9";
+    EXPECT_EQ(GetFrameText("Artist", tags.v2, tags.v1), lukasz);
+    EXPECT_EQ(GetFrameText("Album", tags.v2, tags.v1), "model album");
+    EXPECT_EQ(GetFrameText("Title(ID3v1)", tags.v2, tags.v1), "caf\xC3\xA9");
+    EXPECT_EQ(GetFrameText("Composer", tags.v2, tags.v1), "");
+    const std::string name = build(tags, {{"", "Artist", " - "}, {"", "Title", "\xB7"}, {"", "Album", ""}});
+    EXPECT_EQ(name, lukasz + " - " + japanese + "__\xC2\xB7model album.mp3");
+    EXPECT_EQ(validUtf8(name), name);
 }

@@ -9,10 +9,10 @@ namespace tagvane {
 // names the operation, the path and the system's reason.
 class InOutError : public std::runtime_error {
 public:
-    explicit InOutError(const std::string& message) : std::runtime_error(message) {}
+    explicit InOutError(const std::string &message) : std::runtime_error(message) {}
 
     // "Cannot <operation> file "<path>": <strerror(err)>"
-    static InOutError fromErrno(const std::string& operation, const std::string& path, int err);
+    static InOutError fromErrno(const std::string &operation, const std::string &path, int err);
 };
 
 } // namespace tagvane

@@ -10,12 +10,12 @@
 #include "id3v2/framecodec.h"
 #include "id3v2/listframes.h"
 #include "id3v2/reader.h"
+#include "platform/fileio.h"
 
 namespace tagvane {
 
 namespace {
 
-constexpr size_t CopyBlock = 0x80000; // picture bytes move in blocks of 524,288
 // Enough for the text frames of nearly every tag in one read; the bytes of a
 // picture beyond it go from file to file without passing through memory.
 constexpr size_t ReadAhead = 16 * 1024;

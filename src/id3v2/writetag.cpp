@@ -8,12 +8,12 @@
 #include "id3v2/listframes.h"
 #include "id3v2/writer.h"
 #include "platform/File.h"
+#include "platform/fileio.h"
 
 namespace tagvane {
 
 namespace {
 
-constexpr size_t CopyBlock = 0x80000;
 constexpr size_t ZeroBlock = 1024;
 
 // A tag that must grow gets at least this much zero padding, so that the next
@@ -35,13 +35,7 @@ public:
     // The whole content of a picture file, whose size was taken before.
     virtual void file(const std::string &path, uint64_t size) {
         File in(path, File::Mode::Read);
-        std::vector<uint8_t> block(static_cast<size_t>(std::min<uint64_t>(size, CopyBlock)));
-        for (uint64_t left = size; left > 0;) {
-            const size_t piece = static_cast<size_t>(std::min<uint64_t>(left, block.size()));
-            in.readExact(block.data(), piece);
-            bytes(block.data(), piece);
-            left -= piece;
-        }
+        readBlocks(in, size, [this](const uint8_t *data, size_t n) { bytes(data, n); });
         in.close();
     }
     virtual void zeros(uint64_t n) {

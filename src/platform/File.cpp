@@ -14,10 +14,6 @@
 
 namespace tagvane {
 
-InOutError InOutError::fromErrno(const std::string &operation, const std::string &path, int err) {
-    return InOutError("Cannot " + operation + " file \"" + path + "\": " + std::strerror(err));
-}
-
 namespace faults {
 namespace {
 long failAt = 0;
@@ -451,7 +447,7 @@ std::string realPath(const std::string &path) {
 std::string folderOf(const std::string &path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos)
-        return "";
+        return "."; // a bare name lies in the current folder
     if (slash == 0)
         return "/";
     return path.substr(0, slash);

@@ -118,7 +118,8 @@ struct FileStatus {
 FileStatus fileStatus(const std::string &path);
 // The absolute path with every symbolic link resolved.
 std::string realPath(const std::string &path);
-// The folder part of a path ("" for a bare name, "/" for a file in the root).
+// The folder part of a path: "." for a bare name, "/" for a file in the root,
+// so the result can always be opened or joined with "/" and a name.
 std::string folderOf(const std::string &path);
 // Creates a folder and its missing parents.
 void makeFolders(const std::string &path);

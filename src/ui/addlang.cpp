@@ -1,7 +1,7 @@
 #include "ui/addlang.h"
 
 #include "languages/languages.h"
-#include "platform/File.h"
+#include "platform/fileio.h"
 #include "ui/tagtext.h"
 
 #include <QComboBox>
@@ -253,11 +253,7 @@ void TForm2::importText() {
     lastImportedFile_ = *picked;
     QByteArray content;
     try {
-        File file(picked->toUtf8().toStdString(), File::Mode::Read);
-        const uint64_t size = file.size();
-        content.resize(static_cast<qsizetype>(size));
-        if (size > 0)
-            file.readExact(content.data(), static_cast<size_t>(size));
+        content = QByteArray::fromStdString(readWholeFile(picked->toUtf8().toStdString()));
     } catch (const InOutError &e) {
         showErrorBox(platform_, QString::fromLocal8Bit(e.what()));
         return;

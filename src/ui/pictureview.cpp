@@ -1,6 +1,6 @@
 #include "ui/pictureview.h"
 
-#include "platform/File.h"
+#include "platform/fileio.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -32,14 +32,8 @@ constexpr QtFormat qtFormats[] = {
     {"gif", "GIF", "GIF pictures"},
 };
 
-QByteArray readWholeFile(const QString &path) {
-    File file(path.toUtf8().toStdString(), File::Mode::Read);
-    const uint64_t size = file.size();
-    QByteArray data;
-    data.resize(static_cast<qsizetype>(size));
-    if (size > 0)
-        file.readExact(data.data(), static_cast<size_t>(size));
-    return data;
+QByteArray fileBytes(const QString &path) {
+    return QByteArray::fromStdString(readWholeFile(path.toUtf8().toStdString()));
 }
 
 std::string describe(const QString &source) {
@@ -157,7 +151,7 @@ QString suffixOf(const QString &path) {
 int convert(double value, ImageViewGeometry::Conversion conversion) {
     // The default rounding mode of nearbyint rounds halves to even.
     return static_cast<int>(conversion == ImageViewGeometry::Conversion::RoundHalfEven ? std::nearbyint(value)
-                                                                                   : std::trunc(value));
+                                                                                       : std::trunc(value));
 }
 
 } // namespace
@@ -225,18 +219,18 @@ QImage loadPicture(const QString &path) {
     const QString suffix = suffixOf(path);
     const QString lower = suffix.toLower();
     if (lower == QLatin1String("jpg") || lower == QLatin1String("jpeg"))
-        return decodeJpeg(readWholeFile(path), path);
+        return decodeJpeg(fileBytes(path), path);
     for (const auto &format : qtFormats) {
         if (lower != QLatin1String(format.extension))
             continue;
-        const QByteArray data = readWholeFile(path);
+        const QByteArray data = fileBytes(path);
         QImage image;
         if (!image.loadFromData(data, format.format))
             throw PictureError("Cannot decode the picture " + describe(path) + " as " + format.format);
         return image;
     }
     if (lower == QLatin1String("wmf"))
-        return decodeWmf(readWholeFile(path), path);
+        return decodeWmf(fileBytes(path), path);
     if (lower == QLatin1String("emf"))
         throw PictureError("Enhanced metafile pictures (." + describe(suffix) + ") cannot be shown on this system");
     throw PictureError("Unknown picture file extension (." + describe(suffix) + ")");

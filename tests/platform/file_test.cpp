@@ -1,9 +1,11 @@
 #include "platform/File.h"
+#include "platform/fileio.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -143,11 +145,73 @@ TEST(File, PermissionsStatusAndPaths) {
     fs::create_symlink(p, dir.path / "link.bin");
     EXPECT_EQ(tagvane::realPath((dir.path / "link.bin").string()), fs::canonical(p).string());
     EXPECT_THROW(tagvane::realPath((dir.path / "missing").string()), InOutError);
-    EXPECT_EQ(tagvane::folderOf("/a/b/c.mp3"), "/a/b");
-    EXPECT_EQ(tagvane::folderOf("/c.mp3"), "/");
-    EXPECT_EQ(tagvane::folderOf("c.mp3"), "");
     EXPECT_TRUE(tagvane::folderExists(dir.path.string()));
     EXPECT_FALSE(tagvane::folderExists(p));
+}
+
+// The folder of a path is itself a path: it can be opened, and joined with
+// "/" and a name it gives that name's file, a bare name included.
+TEST(File, FolderOfAPath) {
+    const struct {
+        const char *path, *folder;
+    } cases[] = {
+        {"/a/b/c.mp3", "/a/b"},
+        {"a/c.mp3", "a"},
+        {"/c.mp3", "/"},
+        {"c.mp3", "."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(tagvane::folderOf(c.path), c.folder) << c.path;
+
+    TempFolder dir;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path);
+    std::ofstream("song.mp3") << "x";
+    const std::string folder = tagvane::folderOf("song.mp3");
+    EXPECT_TRUE(tagvane::folderExists(folder));
+    EXPECT_NO_THROW(tagvane::File(folder + "/song.mp3", tagvane::File::Mode::Read));
+    fs::current_path(before);
+}
+
+// A whole file comes back byte for byte, NULs included; one larger than the
+// limit, a missing one and a folder are refused.
+TEST(File, ReadWholeFile) {
+    TempFolder dir;
+    const std::string p = (dir.path / "data.bin").string();
+    const std::string bytes = std::string("ab\0cd\xFF", 6) + std::string(600000, 'z');
+    std::ofstream(p, std::ios::binary) << bytes;
+    EXPECT_TRUE(tagvane::readWholeFile(p) == bytes);
+    EXPECT_TRUE(tagvane::readWholeFile(p, bytes.size()) == bytes);
+    EXPECT_THROW(tagvane::readWholeFile(p, bytes.size() - 1), InOutError);
+    const std::string empty = (dir.path / "empty.bin").string();
+    std::ofstream(empty, std::ios::binary).flush();
+    EXPECT_EQ(tagvane::readWholeFile(empty), "");
+    EXPECT_THROW(tagvane::readWholeFile((dir.path / "missing").string()), InOutError);
+    EXPECT_THROW(tagvane::readWholeFile(dir.path.string()), InOutError);
+}
+
+// Data move in blocks of 524,288 bytes: 700,000 bytes come as that block and
+// the remaining 175,712, from the file's position on; a file that ends early
+// is an error.
+TEST(File, ReadBlocks) {
+    TempFolder dir;
+    const std::string p = (dir.path / "data.bin").string();
+    std::string bytes(700010, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 13 % 251);
+    std::ofstream(p, std::ios::binary) << bytes;
+    File f(p, File::Mode::Read);
+    f.seek(10);
+    std::vector<size_t> sizes;
+    std::string got;
+    tagvane::readBlocks(f, 700000, [&](const uint8_t *data, size_t n) {
+        sizes.push_back(n);
+        got.append(reinterpret_cast<const char *>(data), n);
+    });
+    EXPECT_EQ(sizes, (std::vector<size_t>{524288, 175712}));
+    EXPECT_TRUE(got == bytes.substr(10));
+    f.seek(700000);
+    EXPECT_THROW(tagvane::readBlocks(f, 11, [](const uint8_t *, size_t) {}), InOutError);
 }
 
 TEST(File, CopyFromAnotherFile) {

@@ -51,6 +51,7 @@ namespace tagvane {
 class ID3v24;
 class TForm2;
 class TForm3;
+class EntryListPanel;
 class ImageView;
 class PictureCanvas;
 class Id3v1;
@@ -249,15 +250,12 @@ public:
 
     // Entry lists with their buttons
     QTreeWidget *ListView2; // user URLs
-    QPushButton *userUrlAddButton, *userUrlEditButton, *userUrlRemoveButton;
     QTreeWidget *ListView3; // lyrics
-    QPushButton *lyricsAddButton, *lyricsEditButton, *lyricsRemoveButton;
     QTreeWidget *ListView4; // comments
     QPushButton *commentsAddButton, *commentsEditButton, *commentsRemoveButton;
     QTreeWidget *ListView7; // user texts
-    QPushButton *userTextAddButton, *userTextEditButton, *userTextRemoveButton;
+    QPushButton *userTextAddButton;
     QTreeWidget *ListView6; // terms of use
-    QPushButton *termsAddButton, *termsEditButton, *termsRemoveButton;
 
     // Images page
     QTreeWidget *ListView5; // pictures
@@ -346,10 +344,9 @@ private:
     std::string collectField(const Field &f) const;
     QString controlText(const Field &f) const;
     void showKeptAndDroppedFrames();
-    void addEntry(int which);
-    void editEntry(int which);
-    void removeEntry(int which);
-    void refillEntries(int which);
+    // The entry-list panel whose list has that objectName.
+    EntryListPanel *entryPanel(const char *listName) const;
+    std::vector<EntryListPanel *> entryPanels_;
 
     QString currentFile_;
     struct ShownValue {

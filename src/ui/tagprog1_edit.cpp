@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "ui/addlang.h"
 #include "ui/datefield.h"
+#include "ui/entrylistpanel.h"
 #include "ui/nativename.h"
 
 #include <QComboBox>
@@ -85,33 +86,6 @@ void selectOrShow(QComboBox *combo, int index, const QString &stored) {
         combo->setEditText(stored);
 }
 
-enum EntryListKind { Lyrics, Comments, UserTexts, UserUrls, Terms };
-
-struct EntryListBinding {
-    QTreeWidget *TForm1::*list;
-    QPushButton *TForm1::*add;
-    QPushButton *TForm1::*edit;
-    QPushButton *TForm1::*remove;
-    TForm2::Mode addMode;
-    TForm2::Mode editMode;
-    const char *nothingChosen;
-    const char *entries; // plural name for the capacity warning
-};
-
-constexpr EntryListBinding entryLists[] = {
-    {&TForm1::ListView3, &TForm1::lyricsAddButton, &TForm1::lyricsEditButton, &TForm1::lyricsRemoveButton,
-     TForm2::Mode::AddLyric, TForm2::Mode::EditLyric, "You have not chosen any lyric to edit!", "lyrics"},
-    {&TForm1::ListView4, &TForm1::commentsAddButton, &TForm1::commentsEditButton, &TForm1::commentsRemoveButton,
-     TForm2::Mode::AddComment, TForm2::Mode::EditComment, "You have not chosen any comment to edit!", "comments"},
-    {&TForm1::ListView7, &TForm1::userTextAddButton, &TForm1::userTextEditButton, &TForm1::userTextRemoveButton,
-     TForm2::Mode::AddUserText, TForm2::Mode::EditUserText, "You have not chosen any text to edit!",
-     "user defined texts"},
-    {&TForm1::ListView2, &TForm1::userUrlAddButton, &TForm1::userUrlEditButton, &TForm1::userUrlRemoveButton,
-     TForm2::Mode::AddUserUrl, TForm2::Mode::EditUserUrl, "You have not chosen any URL to edit!", "user defined URLs"},
-    {&TForm1::ListView6, &TForm1::termsAddButton, &TForm1::termsEditButton, &TForm1::termsRemoveButton,
-     TForm2::Mode::AddTerms, TForm2::Mode::EditTerms, "You have not chosen any term to edit!", "terms of use"},
-};
-
 } // namespace
 
 void TForm1::setupEditing() {
@@ -128,13 +102,6 @@ void TForm1::setupEditing() {
     command(copyToV1Button, [this] { copyToV1(); });
     command(copyFromV1Button, [this] { copyFromV1(); });
     command(cancelEditingButton, [this] { cancelEditing(); });
-
-    for (int k = 0; k < int(std::size(entryLists)); ++k) {
-        const EntryListBinding &s = entryLists[k];
-        command(this->*s.add, [this, k] { addEntry(k); });
-        command(this->*s.edit, [this, k] { editEntry(k); });
-        command(this->*s.remove, [this, k] { removeEntry(k); });
-    }
 
     for (QLineEdit *date : {MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5}) {
         setDateFieldText(date, blankDate);
@@ -242,8 +209,9 @@ void TForm1::Readtags() {
     tag24->FileName = toNativePath(currentFile_);
     tag24->ReadTag(toNativePath(pictureFolder()), false);
     rememberExtractedPictures();
-    for (QTreeWidget *list : {ListView2, ListView3, ListView4, ListView5, ListView6, ListView7})
-        list->clear();
+    for (EntryListPanel *panel : entryPanels_)
+        panel->list->clear();
+    ListView5->clear();
     cleaneditboxes();
     if (tag24->Id3v2present)
         writeframetoedit();
@@ -434,193 +402,31 @@ void TForm1::cancelEditing() {
 
 // ---- Entry lists
 
-namespace {
-
-QTreeWidgetItem *addRow(QTreeWidget *list, int n, const QStringList &cells) {
-    auto *row = new QTreeWidgetItem(list);
-    row->setText(0, QString::number(n));
-    for (int c = 0; c < cells.size(); ++c)
-        row->setText(c + 1, cells[c]);
-    return row;
+EntryListPanel *TForm1::entryPanel(const char *listName) const {
+    for (EntryListPanel *panel : entryPanels_)
+        if (qstrcmp(panel->kind().shape.list, listName) == 0)
+            return panel;
+    return nullptr;
 }
 
-} // namespace
-
 void TForm1::readuserurl() {
-    const UserUrlEntries &l = tag24->UserUrlList;
-    for (int n = 1; n <= l.Count; ++n)
-        addRow(ListView2, n, {beforeNul(l.Description[n]), fromTag(l.Url[n])});
+    entryPanel("ListView2")->fill();
 }
 
 void TForm1::readcomments() {
-    const CommentEntries &l = tag24->CommentList;
-    for (int n = 1; n <= l.Count; ++n)
-        addRow(ListView4, n, {beforeNul(l.Description[n]), languageName(l.Language[n]), fromTag(l.Text[n])});
+    entryPanel("ListView4")->fill();
 }
 
 void TForm1::readUSLT() {
-    const LyricsEntries &l = tag24->LyricsList;
-    for (int n = 1; n <= l.Count; ++n)
-        addRow(ListView3, n, {beforeNul(l.Description[n]), languageName(l.Language[n]), fromTag(l.Text[n])});
+    entryPanel("ListView3")->fill();
 }
 
 void TForm1::readUSER() {
-    const TermsEntries &l = tag24->TermsList;
-    for (int n = 1; n <= l.Count; ++n)
-        addRow(ListView6, n, {languageName(l.Language[n]), fromTag(l.Text[n])});
+    entryPanel("ListView6")->fill();
 }
 
 void TForm1::readuserText() {
-    const UserTextEntries &l = tag24->UserTextList;
-    for (int n = 1; n <= l.Count; ++n)
-        addRow(ListView7, n, {beforeNul(l.Description[n]), fromTag(l.Value[n])});
-}
-
-void TForm1::refillEntries(int which) {
-    (this->*entryLists[which].list)->clear();
-    switch (which) {
-    case Lyrics:
-        readUSLT();
-        break;
-    case Comments:
-        readcomments();
-        break;
-    case UserTexts:
-        readuserText();
-        break;
-    case UserUrls:
-        readuserurl();
-        break;
-    case Terms:
-        readUSER();
-        break;
-    }
-}
-
-namespace {
-
-int entryCount(const ID3v24 &t, int which) {
-    switch (which) {
-    case Lyrics:
-        return t.LyricsList.Count;
-    case Comments:
-        return t.CommentList.Count;
-    case UserTexts:
-        return t.UserTextList.Count;
-    case UserUrls:
-        return t.UserUrlList.Count;
-    case Terms:
-        return t.TermsList.Count;
-    }
-    return 0;
-}
-
-TForm2::Entry entryAt(const ID3v24 &t, int which, int p) {
-    switch (which) {
-    case Lyrics:
-        return {t.LyricsList.Description[p], t.LyricsList.Language[p], t.LyricsList.Text[p]};
-    case Comments:
-        return {t.CommentList.Description[p], t.CommentList.Language[p], t.CommentList.Text[p]};
-    case UserTexts:
-        return {t.UserTextList.Description[p], {}, t.UserTextList.Value[p]};
-    case UserUrls:
-        return {t.UserUrlList.Description[p], {}, t.UserUrlList.Url[p]};
-    case Terms:
-        return {{}, t.TermsList.Language[p], t.TermsList.Text[p]};
-    }
-    return {};
-}
-
-void storeEntry(ID3v24 &t, int which, const TForm2::Entry &e, int p) {
-    switch (which) {
-    case Lyrics:
-        t.SetLyric(e.description, e.language, e.text, p);
-        break;
-    case Comments:
-        t.SetComment(e.description, e.language, e.text, p);
-        break;
-    case UserTexts:
-        t.SetUserText(e.description, e.text, p);
-        break;
-    case UserUrls:
-        t.SetUserUrl(e.description, e.text, p);
-        break;
-    case Terms:
-        t.SetTerms(e.language, e.text, p);
-        break;
-    }
-}
-
-void deleteEntry(ID3v24 &t, int which, int p) {
-    switch (which) {
-    case Lyrics:
-        t.DeleteLyric(p);
-        break;
-    case Comments:
-        t.DeleteComment(p);
-        break;
-    case UserTexts:
-        t.DeleteUserText(p);
-        break;
-    case UserUrls:
-        t.DeleteUserUrl(p);
-        break;
-    case Terms:
-        t.DeleteTerms(p);
-        break;
-    }
-}
-
-} // namespace
-
-void TForm1::addEntry(int which) {
-    const EntryListBinding &s = entryLists[which];
-    if (entryCount(*tag24, which) >= stringarray::Capacity) {
-        // The model has room for 100; a 101st would be lost or overwrite another.
-        showMessage(
-            QStringLiteral("Warning!"),
-            QStringLiteral("A tag holds at most %1 %2.").arg(stringarray::Capacity).arg(QLatin1String(s.entries)),
-            UiPlatform::Icon::Warning);
-        return;
-    }
-    if (Form2 == nullptr)
-        return;
-    const std::optional<TForm2::Entry> e = Form2->execute(s.addMode);
-    if (!e)
-        return;
-    storeEntry(*tag24, which, *e, entryCount(*tag24, which) + 1);
-    refillEntries(which);
-}
-
-void TForm1::editEntry(int which) {
-    const EntryListBinding &s = entryLists[which];
-    QTreeWidget *list = this->*s.list;
-    int p = current.positionIn(list);
-    if (p == 0) {
-        showMessage(QStringLiteral("Warning!"), QString::fromLatin1(s.nothingChosen), UiPlatform::Icon::Warning);
-        return;
-    }
-    if (Form2 == nullptr || p > entryCount(*tag24, which))
-        return;
-    const std::optional<TForm2::Entry> e = Form2->execute(s.editMode, entryAt(*tag24, which, p));
-    if (!e)
-        return;
-    p = current.positionIn(list);
-    if (p == 0 || p > entryCount(*tag24, which))
-        return;
-    storeEntry(*tag24, which, *e, p);
-    refillEntries(which);
-}
-
-void TForm1::removeEntry(int which) {
-    QTreeWidget *list = this->*entryLists[which].list;
-    if (list->selectedItems().isEmpty())
-        return;
-    const int p = current.positionIn(list);
-    if (p == 0 || p > entryCount(*tag24, which))
-        return;
-    deleteEntry(*tag24, which, p);
-    refillEntries(which);
+    entryPanel("ListView7")->fill();
 }
 
 } // namespace tagvane

@@ -9,6 +9,7 @@
 #include "languages/languages.h"
 #include "platform/codepage.h"
 #include "renamer/renamer.h"
+#include "ui/entrylistpanel.h"
 #include "ui/pictureview.h"
 
 #include <QComboBox>
@@ -167,26 +168,6 @@ QLabel *makeLabel(QWidget *page, const QString &caption, int left, int top, int 
     return l;
 }
 
-// A labelled list with its "Add", "Edit" and "Remove" buttons to its right.
-struct EntryBlock {
-    const char *label;
-    const char *list;
-    QStringList columns;
-    std::vector<int> widths;
-    QTreeWidget *TForm1::*member;
-    std::array<const char *, 3> buttonNames;
-    std::array<QPushButton * TForm1::*, 3> buttons;
-};
-
-void buildEntryBlock(TForm1 &form, QWidget *page, const EntryBlock &block, int top, int height,
-                     const QString &removeCaption = QStringLiteral("Remove")) {
-    makeLabel(page, QString::fromLatin1(block.label), 8, top);
-    form.*block.member = makeEntryList(page, block.list, {8, top + 17, 470, height}, block.columns, block.widths);
-    const QString captions[3] = {QStringLiteral("Add"), QStringLiteral("Edit"), removeCaption};
-    for (int i = 0; i < 3; ++i)
-        form.*block.buttons[i] = makeButton(page, block.buttonNames[i], captions[i], {486, top + 17 + i * 29, 75, 25});
-}
-
 } // namespace
 
 std::span<const TForm1::Field> TForm1::fieldTable() {
@@ -249,70 +230,35 @@ void TForm1::buildSubPages() {
     }
     fillPickLists();
 
-    // Entry lists: user URLs, the three text lists, terms of use.
-    buildEntryBlock(*this, subPage[WwwPages],
-                    {"User Defined URLs:",
-                     "ListView2",
-                     {QStringLiteral("No."), QStringLiteral("Description"), QStringLiteral("Url")},
-                     {30, 250, 250},
-                     &TForm1::ListView2,
-                     {"userUrlAddButton", "userUrlEditButton", "userUrlRemoveButton"},
-                     {&TForm1::userUrlAddButton, &TForm1::userUrlEditButton, &TForm1::userUrlRemoveButton}},
-                    firstRowTop + 4 * rowStep + 6, 180);
-    buildEntryBlock(
-        *this, subPage[LyricsTextsComments],
-        {"Texts/Lyrics:",
-         "ListView3",
-         {QStringLiteral("No."), QStringLiteral("Description"), QStringLiteral("Language"), QStringLiteral("Lyric")},
-         {30, 200, 100, 200},
-         &TForm1::ListView3,
-         {"lyricsAddButton", "lyricsEditButton", "lyricsRemoveButton"},
-         {&TForm1::lyricsAddButton, &TForm1::lyricsEditButton, &TForm1::lyricsRemoveButton}},
-        34, 92);
-    buildEntryBlock(
-        *this, subPage[LyricsTextsComments],
-        {"Comments:",
-         "ListView4",
-         {QStringLiteral("No."), QStringLiteral("Description"), QStringLiteral("Language"), QStringLiteral("Comment")},
-         {30, 200, 100, 200},
-         &TForm1::ListView4,
-         {"commentsAddButton", "commentsEditButton", "commentsRemoveButton"},
-         {&TForm1::commentsAddButton, &TForm1::commentsEditButton, &TForm1::commentsRemoveButton}},
-        144, 92);
-    buildEntryBlock(*this, subPage[LyricsTextsComments],
-                    {"User Defined Text:",
-                     "ListView7",
-                     {QStringLiteral("No."), QStringLiteral("Description"), QStringLiteral("Text")},
-                     {30, 200, 300},
-                     &TForm1::ListView7,
-                     {"userTextAddButton", "userTextEditButton", "userTextRemoveButton"},
-                     {&TForm1::userTextAddButton, &TForm1::userTextEditButton, &TForm1::userTextRemoveButton}},
-                    254, 92);
-    buildEntryBlock(*this, subPage[CopyrightInformations],
-                    {"Terms of Use:",
-                     "ListView6",
-                     {QStringLiteral("No."), QStringLiteral("Language"), QStringLiteral("Terms of Use")},
-                     {30, 100, 400},
-                     &TForm1::ListView6,
-                     {"termsAddButton", "termsEditButton", "termsRemoveButton"},
-                     {&TForm1::termsAddButton, &TForm1::termsEditButton, &TForm1::termsRemoveButton}},
-                    firstRowTop + 2 * rowStep + 6, 220);
-
-    for (QTreeWidget *list : {ListView2, ListView3, ListView4, ListView7, ListView6})
-        current.track(list);
+    for (const EntryListKind &kind : entryListKinds()) {
+        auto *panel = new EntryListPanel(*this, subPage[kind.page], kind);
+        current.track(panel->list);
+        entryPanels_.push_back(panel);
+    }
+    ListView2 = entryPanel("ListView2")->list;
+    ListView3 = entryPanel("ListView3")->list;
+    ListView4 = entryPanel("ListView4")->list;
+    ListView7 = entryPanel("ListView7")->list;
+    ListView6 = entryPanel("ListView6")->list;
+    commentsAddButton = entryPanel("ListView4")->addButton;
+    commentsEditButton = entryPanel("ListView4")->editButton;
+    commentsRemoveButton = entryPanel("ListView4")->removeButton;
+    userTextAddButton = entryPanel("ListView7")->addButton;
 
     // Images: the picture list with its buttons, the view's controls, the view.
     QWidget *images = subPage[Images];
-    buildEntryBlock(
-        *this, images,
-        {"Pictures:",
-         "ListView5",
-         {QStringLiteral("No."), QStringLiteral("Description"), QStringLiteral("Format"), QStringLiteral("Type")},
-         {30, 200, 80, 150},
-         &TForm1::ListView5,
-         {"pictureAddButton", "pictureEditButton", "pictureDeleteButton"},
-         {&TForm1::pictureAddButton, &TForm1::pictureEditButton, &TForm1::pictureDeleteButton}},
-        34, 96, QStringLiteral("Delete"));
+    const auto *pictures = new ListPanel(images, {"Pictures:",
+                                                  "ListView5",
+                                                  {"No.", "Description", "Format", "Type"},
+                                                  {30, 200, 80, 150},
+                                                  {"pictureAddButton", "pictureEditButton", "pictureDeleteButton"},
+                                                  "Delete",
+                                                  34,
+                                                  96});
+    ListView5 = pictures->list;
+    pictureAddButton = pictures->addButton;
+    pictureEditButton = pictures->editButton;
+    pictureDeleteButton = pictures->removeButton;
     exportButton = makeButton(images, "exportButton", QStringLiteral("Export to file"), {8, 166, 130, 25});
     clipboardButton = makeButton(images, "clipboardButton", QStringLiteral("Send to clipboard"), {8, 196, 130, 25});
     zoomInButton = makeButton(images, "zoomInButton", QStringLiteral("Zoom in"), {8, 232, 63, 25});

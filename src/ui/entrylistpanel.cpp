@@ -1,0 +1,199 @@
+#include "ui/entrylistpanel.h"
+
+#include "id3v2/Idtag24.h"
+#include "languages/languages.h"
+#include "ui/tagprog1.h"
+#include "ui/tagtext.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace tagvane {
+
+namespace {
+
+QString languageName(const std::string &code) {
+    return fromTag(LanguageCodeToName(code));
+}
+
+// Rows 17 pixels below the label; the buttons 8 pixels right of the list, one per 29 pixels.
+constexpr int panelLeft = 8;
+constexpr int listTop = 17;
+constexpr int listWidth = 470;
+constexpr int buttonLeft = 486;
+constexpr int buttonStep = 29;
+
+// clang-format off
+const EntryListKind kinds[] = {
+    {TForm1::WwwPages,
+     {"User Defined URLs:", "ListView2", {"No.", "Description", "Url", nullptr}, {30, 250, 250, 0},
+      {"userUrlAddButton", "userUrlEditButton", "userUrlRemoveButton"}, "Remove", 40 + 4 * 30 + 6, 180},
+     TForm2::Mode::AddUserUrl, TForm2::Mode::EditUserUrl, "You have not chosen any URL to edit!", "user defined URLs",
+     [](const ID3v24 &t) { return t.UserUrlList.Count; },
+     [](const ID3v24 &t, int n) { const auto &l = t.UserUrlList; return QStringList{textUpToNul(l.Description[n]), fromTag(l.Url[n])}; },
+     [](const ID3v24 &t, int n) { const auto &l = t.UserUrlList; return TForm2::Entry{l.Description[n], {}, l.Url[n]}; },
+     [](ID3v24 &t, const TForm2::Entry &e, int n) { t.SetUserUrl(e.description, e.text, n); },
+     [](ID3v24 &t, int n) { t.DeleteUserUrl(n); }},
+    {TForm1::LyricsTextsComments,
+     {"Texts/Lyrics:", "ListView3", {"No.", "Description", "Language", "Lyric"}, {30, 200, 100, 200},
+      {"lyricsAddButton", "lyricsEditButton", "lyricsRemoveButton"}, "Remove", 34, 92},
+     TForm2::Mode::AddLyric, TForm2::Mode::EditLyric, "You have not chosen any lyric to edit!", "lyrics",
+     [](const ID3v24 &t) { return t.LyricsList.Count; },
+     [](const ID3v24 &t, int n) { const auto &l = t.LyricsList; return QStringList{textUpToNul(l.Description[n]), languageName(l.Language[n]), fromTag(l.Text[n])}; },
+     [](const ID3v24 &t, int n) { const auto &l = t.LyricsList; return TForm2::Entry{l.Description[n], l.Language[n], l.Text[n]}; },
+     [](ID3v24 &t, const TForm2::Entry &e, int n) { t.SetLyric(e.description, e.language, e.text, n); },
+     [](ID3v24 &t, int n) { t.DeleteLyric(n); }},
+    {TForm1::LyricsTextsComments,
+     {"Comments:", "ListView4", {"No.", "Description", "Language", "Comment"}, {30, 200, 100, 200},
+      {"commentsAddButton", "commentsEditButton", "commentsRemoveButton"}, "Remove", 144, 92},
+     TForm2::Mode::AddComment, TForm2::Mode::EditComment, "You have not chosen any comment to edit!", "comments",
+     [](const ID3v24 &t) { return t.CommentList.Count; },
+     [](const ID3v24 &t, int n) { const auto &l = t.CommentList; return QStringList{textUpToNul(l.Description[n]), languageName(l.Language[n]), fromTag(l.Text[n])}; },
+     [](const ID3v24 &t, int n) { const auto &l = t.CommentList; return TForm2::Entry{l.Description[n], l.Language[n], l.Text[n]}; },
+     [](ID3v24 &t, const TForm2::Entry &e, int n) { t.SetComment(e.description, e.language, e.text, n); },
+     [](ID3v24 &t, int n) { t.DeleteComment(n); }},
+    {TForm1::LyricsTextsComments,
+     {"User Defined Text:", "ListView7", {"No.", "Description", "Text", nullptr}, {30, 200, 300, 0},
+      {"userTextAddButton", "userTextEditButton", "userTextRemoveButton"}, "Remove", 254, 92},
+     TForm2::Mode::AddUserText, TForm2::Mode::EditUserText, "You have not chosen any text to edit!", "user defined texts",
+     [](const ID3v24 &t) { return t.UserTextList.Count; },
+     [](const ID3v24 &t, int n) { const auto &l = t.UserTextList; return QStringList{textUpToNul(l.Description[n]), fromTag(l.Value[n])}; },
+     [](const ID3v24 &t, int n) { const auto &l = t.UserTextList; return TForm2::Entry{l.Description[n], {}, l.Value[n]}; },
+     [](ID3v24 &t, const TForm2::Entry &e, int n) { t.SetUserText(e.description, e.text, n); },
+     [](ID3v24 &t, int n) { t.DeleteUserText(n); }},
+    {TForm1::CopyrightInformations,
+     {"Terms of Use:", "ListView6", {"No.", "Language", "Terms of Use", nullptr}, {30, 100, 400, 0},
+      {"termsAddButton", "termsEditButton", "termsRemoveButton"}, "Remove", 40 + 2 * 30 + 6, 220},
+     TForm2::Mode::AddTerms, TForm2::Mode::EditTerms, "You have not chosen any term to edit!", "terms of use",
+     [](const ID3v24 &t) { return t.TermsList.Count; },
+     [](const ID3v24 &t, int n) { const auto &l = t.TermsList; return QStringList{languageName(l.Language[n]), fromTag(l.Text[n])}; },
+     [](const ID3v24 &t, int n) { const auto &l = t.TermsList; return TForm2::Entry{{}, l.Language[n], l.Text[n]}; },
+     [](ID3v24 &t, const TForm2::Entry &e, int n) { t.SetTerms(e.language, e.text, n); },
+     [](ID3v24 &t, int n) { t.DeleteTerms(n); }},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const EntryListKind> entryListKinds() {
+    return kinds;
+}
+
+// ---- ListPanel
+
+ListPanel::ListPanel(QWidget *page, const ListPanelShape &shape) : QObject(page) {
+    auto *label = new QLabel(QString::fromLatin1(shape.label), page);
+    label->setGeometry(panelLeft, shape.top, 200, 16);
+
+    list = new QTreeWidget(page);
+    list->setObjectName(QString::fromLatin1(shape.list));
+    list->setGeometry(panelLeft, shape.top + listTop, listWidth, shape.height);
+    QStringList columns;
+    for (const char *c : shape.columns)
+        if (c != nullptr)
+            columns << QString::fromLatin1(c);
+    list->setHeaderLabels(columns);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setAllColumnsShowFocus(true);
+    list->header()->setSectionsClickable(false);
+    list->header()->setSectionsMovable(false);
+    list->header()->setStretchLastSection(false);
+    for (int i = 0; i < int(columns.size()); ++i)
+        list->setColumnWidth(i, shape.widths[size_t(i)]);
+
+    const QString captions[3] = {QStringLiteral("Add"), QStringLiteral("Edit"),
+                                 QString::fromLatin1(shape.removeCaption)};
+    QPushButton *buttons[3];
+    for (int i = 0; i < 3; ++i) {
+        buttons[i] = new QPushButton(captions[i], page);
+        buttons[i]->setObjectName(QString::fromLatin1(shape.buttons[size_t(i)]));
+        buttons[i]->setGeometry(buttonLeft, shape.top + listTop + i * buttonStep, 75, 25);
+    }
+    addButton = buttons[0];
+    editButton = buttons[1];
+    removeButton = buttons[2];
+}
+
+// ---- EntryListPanel
+
+EntryListPanel::EntryListPanel(TForm1 &form, QWidget *page, const EntryListKind &kind)
+    : ListPanel(page, kind.shape), form_(form), kind_(kind) {
+    form_.command(addButton, [this] { add(); });
+    form_.command(editButton, [this] { edit(); });
+    form_.command(removeButton, [this] { removeChosen(); });
+}
+
+void EntryListPanel::fill() {
+    const ID3v24 &tag = *form_.tag24;
+    for (int n = 1; n <= kind_.count(tag); ++n) {
+        auto *row = new QTreeWidgetItem(list);
+        row->setText(0, QString::number(n));
+        const QStringList cells = kind_.cells(tag, n);
+        for (int c = 0; c < cells.size(); ++c)
+            row->setText(c + 1, cells[c]);
+    }
+}
+
+void EntryListPanel::refill() {
+    list->clear();
+    fill();
+}
+
+void EntryListPanel::add() {
+    ID3v24 &tag = *form_.tag24;
+    if (kind_.count(tag) >= stringarray::Capacity) {
+        // The model has room for 100; a 101st would be lost or overwrite another.
+        form_.showMessage(
+            QStringLiteral("Warning!"),
+            QStringLiteral("A tag holds at most %1 %2.").arg(stringarray::Capacity).arg(QLatin1String(kind_.entries)),
+            UiPlatform::Icon::Warning);
+        return;
+    }
+    if (form_.Form2 == nullptr)
+        return;
+    const std::optional<TForm2::Entry> e = form_.Form2->execute(kind_.addMode);
+    if (!e)
+        return;
+    kind_.store(tag, *e, kind_.count(tag) + 1);
+    refill();
+}
+
+void EntryListPanel::edit() {
+    ID3v24 &tag = *form_.tag24;
+    int p = form_.current.positionIn(list);
+    if (p == 0) {
+        form_.showMessage(QStringLiteral("Warning!"), QString::fromLatin1(kind_.nothingChosen),
+                          UiPlatform::Icon::Warning);
+        return;
+    }
+    if (form_.Form2 == nullptr || p > kind_.count(tag))
+        return;
+    const std::optional<TForm2::Entry> e = form_.Form2->execute(kind_.editMode, kind_.entryAt(tag, p));
+    if (!e)
+        return;
+    // The dialog let events through: the row may have gone meanwhile.
+    p = form_.current.positionIn(list);
+    if (p == 0 || p > kind_.count(tag))
+        return;
+    kind_.store(tag, *e, p);
+    refill();
+}
+
+void EntryListPanel::removeChosen() {
+    if (list->selectedItems().isEmpty())
+        return;
+    const int p = form_.current.positionIn(list);
+    if (p == 0 || p > kind_.count(*form_.tag24))
+        return;
+    kind_.remove(*form_.tag24, p);
+    refill();
+}
+
+} // namespace tagvane

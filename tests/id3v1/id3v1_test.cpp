@@ -1,5 +1,6 @@
 #include "id3v1/Id3.h"
 #include "platform/File.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,7 @@ using tagvane::InOutError;
 
 namespace {
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char pattern[] = "/tmp/tagvane-id3v1-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
+using tagtest::TempFolder;
 
 std::string readAll(const fs::path &p) {
     std::ifstream in(p, std::ios::binary);

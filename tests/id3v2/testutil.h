@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/mpegframes.h"
+#include "support/tempfolder.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -12,18 +15,6 @@
 namespace tagtest {
 
 namespace fs = std::filesystem;
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char pattern[] = "/tmp/tagvane-id3v2-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    std::string operator/(const std::string &name) const { return (path / name).string(); }
-    // The picture folder, as callers pass it: with its final separator.
-    std::string pictures() const { return (path / "pictures").string() + "/"; }
-};
 
 // The names in a folder, sorted.
 inline std::vector<std::string> namesIn(const fs::path &folder) {
@@ -47,19 +38,6 @@ inline std::string readFile(const std::string &path) {
     in.seekg(0);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return bytes;
-}
-
-// A few silent MPEG-1 Layer III frames (128 kbit/s, 44.1 kHz, 417 bytes each),
-// so other readers see a real MP3 file.
-inline std::string mpegFrames(int count) {
-    std::string frame(417, '\0');
-    frame[0] = '\xFF'; // sync
-    frame[1] = '\xFB'; // MPEG-1, Layer III, no CRC
-    frame[2] = '\x90'; // 128 kbit/s, 44.1 kHz, no padding
-    std::string out;
-    for (int i = 0; i < count; ++i)
-        out += frame;
-    return out;
 }
 
 inline std::string be32(uint32_t n) {

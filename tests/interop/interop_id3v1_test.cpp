@@ -1,6 +1,7 @@
 // Our ID3v1.1 blocks checked against an independent reader and writer.
 #include "id3v1/Id3.h"
 #include "id3v2/testutil.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,7 @@ using tagtest::mpegFrames;
 
 namespace {
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char pattern[] = "/tmp/tagvane-v1interop-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
-
+using tagtest::TempFolder;
 
 void writeAll(const fs::path &p, const std::string &bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);

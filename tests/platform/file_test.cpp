@@ -1,5 +1,6 @@
 #include "platform/File.h"
 #include "platform/fileio.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,7 @@ using tagvane::InOutError;
 
 namespace {
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char pattern[] = "/tmp/tagvane-test-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
+using tagtest::TempFolder;
 
 std::string messageOf(const std::function<void()> &f) {
     try {

@@ -1,5 +1,6 @@
 #include "platform/File.h"
 #include "platform/inifile.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,7 @@ using tagvane::InOutError;
 
 namespace {
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char pattern[] = "/tmp/tagvane-ini-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
+using tagtest::TempFolder;
 
 std::string readAll(const fs::path &p) {
     std::ifstream in(p, std::ios::binary);

@@ -1,6 +1,7 @@
 #include "platform/File.h"
 #include "platform/InOutError.h"
 #include "platform/rename.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,8 @@ using tagvane::renameNoReplace;
 
 namespace {
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char pattern[] = "/tmp/tagvane-rename-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    std::string operator/(const std::string &name) const { return (path / name).string(); }
+// A scratch folder that also lists its names.
+struct TempFolder : tagtest::TempFolder {
     std::set<std::string> names() const {
         std::set<std::string> out;
         for (const auto &entry : fs::directory_iterator(path))

@@ -1,6 +1,7 @@
 // The sample files checked by an independent reader: the hand-built 2.2 and
 // 2.3 tags, and the audio of every file, as TagLib sees them.
 #include "samplefiles.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char pattern[] = "/tmp/tagvane-samples-taglib-XXXXXX";
-        path = mkdtemp(pattern);
-        tagvane::makeSamples(path.string());
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    std::string file(const std::string &name) const { return (path / name).string(); }
+// A folder with the sample files written into it.
+struct TempFolder : tagtest::TempFolder {
+    TempFolder() { tagvane::makeSamples(path.string()); }
 };
 
 std::string latin1(const TagLib::String &s) {
@@ -51,7 +46,7 @@ TEST(SamplesTagLib, AudioOfEveryFile) {
     TempFolder dir;
     for (const std::string &name : tagvane::sampleFileNames()) {
         SCOPED_TRACE(name);
-        TagLib::MPEG::File f(dir.file(name).c_str());
+        TagLib::MPEG::File f((dir / name).c_str());
         ASSERT_TRUE(f.isValid());
         const TagLib::MPEG::Properties *audio = f.audioProperties();
         ASSERT_NE(audio, nullptr);
@@ -67,7 +62,7 @@ TEST(SamplesTagLib, AudioOfEveryFile) {
 
 TEST(SamplesTagLib, Version22Tag) {
     TempFolder dir;
-    TagLib::MPEG::File f(dir.file("03-id3v2.2.mp3").c_str());
+    TagLib::MPEG::File f((dir / "03-id3v2.2.mp3").c_str());
     ASSERT_TRUE(f.hasID3v2Tag());
     TagLib::ID3v2::Tag *tag = f.ID3v2Tag();
     EXPECT_EQ(tag->header()->majorVersion(), 2u);
@@ -93,7 +88,7 @@ TEST(SamplesTagLib, Version22Tag) {
 
 TEST(SamplesTagLib, Version23Tag) {
     TempFolder dir;
-    TagLib::MPEG::File f(dir.file("04-id3v2.3.mp3").c_str());
+    TagLib::MPEG::File f((dir / "04-id3v2.3.mp3").c_str());
     ASSERT_TRUE(f.hasID3v2Tag());
     TagLib::ID3v2::Tag *tag = f.ID3v2Tag();
     EXPECT_EQ(tag->header()->majorVersion(), 3u);
@@ -131,7 +126,7 @@ TEST(SamplesTagLib, Version23Tag) {
 TEST(SamplesTagLib, BothTagsAndNone) {
     TempFolder dir;
     {
-        TagLib::MPEG::File f(dir.file("12-id3v2.4-and-id3v1.mp3").c_str());
+        TagLib::MPEG::File f((dir / "12-id3v2.4-and-id3v1.mp3").c_str());
         ASSERT_TRUE(f.hasID3v2Tag());
         ASSERT_TRUE(f.hasID3v1Tag());
         EXPECT_EQ(f.ID3v2Tag()->header()->majorVersion(), 4u);
@@ -140,7 +135,7 @@ TEST(SamplesTagLib, BothTagsAndNone) {
         EXPECT_EQ(f.ID3v1Tag()->track(), 7u);
     }
     {
-        TagLib::MPEG::File f(dir.file("01-no-tags.mp3").c_str());
+        TagLib::MPEG::File f((dir / "01-no-tags.mp3").c_str());
         EXPECT_FALSE(f.hasID3v2Tag());
         EXPECT_FALSE(f.hasID3v1Tag());
         EXPECT_FALSE(f.hasAPETag());

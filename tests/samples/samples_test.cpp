@@ -1,6 +1,7 @@
 // The sample files read back by our own engine: each has the tag it is named
 // after, with the values the editor is meant to show, and real MPEG audio.
 #include "samplefiles.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,7 @@ using tagvane::ID3v24;
 
 namespace {
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char pattern[] = "/tmp/tagvane-samples-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    std::string file(const std::string &name) const { return (path / name).string(); }
-};
+using tagtest::TempFolder;
 
 std::string readFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -109,9 +102,9 @@ protected:
 
     // Reads both tags of a sample file, the way the editor opens it.
     void read(const std::string &name, ID3v24 &v2, Id3v1 &v1) const {
-        v2.FileName = dir.file(name);
-        v2.ReadTag(dir.file("extracted") + "/", false);
-        v1.FileName = dir.file(name);
+        v2.FileName = (dir / name);
+        v2.ReadTag((dir / "extracted") + "/", false);
+        v1.FileName = (dir / name);
         v1.ReadTag();
     }
 
@@ -194,7 +187,7 @@ TEST_F(SampleFiles, EveryFileHasItsTagsAndTwoSecondsOfAudio) {
         EXPECT_EQ(v1.ID3v1Present, !e.v1Title.empty());
         EXPECT_EQ(v1.Title, e.v1Title);
 
-        const std::string bytes = readFile(dir.file(e.name));
+        const std::string bytes = readFile((dir / e.name));
         const AudioRange audio = audioRange(bytes);
         ASSERT_LT(audio.begin + 1, bytes.size());
         EXPECT_EQ(at(bytes, audio.begin), 0xFF);
@@ -225,13 +218,13 @@ TEST_F(SampleFiles, Version22ValuesReadFromThreeLetterFrames) {
     // in their 2.4 form (TDRC, COMM, APIC) for the next write.
     EXPECT_EQ(v2.KeptFrameCount(), 3);
     // The picture is in the file all the same, right after its fixed fields.
-    const std::string bytes = readFile(dir.file("03-id3v2.2.mp3"));
+    const std::string bytes = readFile((dir / "03-id3v2.2.mp3"));
     const size_t pic = bytes.find("PIC");
     ASSERT_NE(pic, std::string::npos);
     const size_t size = (size_t{at(bytes, pic + 3)} << 16) | (size_t{at(bytes, pic + 4)} << 8) | at(bytes, pic + 5);
     const std::string head = NUL + "JPG" + '\x03' + "Sunset" + NUL;
     EXPECT_EQ(bytes.substr(pic + 6, head.size()), head);
-    EXPECT_EQ(bytes.substr(pic + 6 + head.size(), size - head.size()), readFile(dir.file("picture-sunset.jpg")));
+    EXPECT_EQ(bytes.substr(pic + 6 + head.size(), size - head.size()), readFile((dir / "picture-sunset.jpg")));
 }
 
 TEST_F(SampleFiles, Version23ListsAndValues) {
@@ -256,7 +249,7 @@ TEST_F(SampleFiles, Version23ListsAndValues) {
     EXPECT_EQ(v2.TermsList.Language[1], "eng");
     EXPECT_EQ(v2.PictureList.Mime[1], "image/png" + NUL);
     EXPECT_EQ(v2.PictureList.PictureType[1], "Band/artist logotype");
-    EXPECT_EQ(readFile(v2.PictureList.PictureFile[1]), readFile(dir.file("picture-shapes.png")));
+    EXPECT_EQ(readFile(v2.PictureList.PictureFile[1]), readFile((dir / "picture-shapes.png")));
 }
 
 TEST_F(SampleFiles, EveryPageHasContent) {
@@ -341,8 +334,8 @@ TEST_F(SampleFiles, PicturesDecodeAndShowSomething) {
     ASSERT_EQ(v2.PictureList.Count, 2);
     EXPECT_EQ(v2.PictureList.Mime[1], "image/jpeg" + NUL);
     EXPECT_EQ(v2.PictureList.Mime[2], "image/png" + NUL);
-    EXPECT_EQ(readFile(v2.PictureList.PictureFile[1]), readFile(dir.file("picture-sunset.jpg")));
-    EXPECT_EQ(readFile(v2.PictureList.PictureFile[2]), readFile(dir.file("picture-shapes.png")));
+    EXPECT_EQ(readFile(v2.PictureList.PictureFile[1]), readFile((dir / "picture-sunset.jpg")));
+    EXPECT_EQ(readFile(v2.PictureList.PictureFile[2]), readFile((dir / "picture-shapes.png")));
 
     const QImage sunset = tagvane::loadPicture(QString::fromStdString(v2.PictureList.PictureFile[1]));
     ASSERT_EQ(sunset.size(), QSize(160, 160));
@@ -369,23 +362,23 @@ TEST_F(SampleFiles, ARunWritesTheSameBytesAndRestoresEditedFiles) {
     auto names = tagvane::sampleFileNames();
     names.insert(names.end(), {"picture-sunset.jpg", "picture-shapes.png"});
     for (const std::string &name : names)
-        EXPECT_EQ(readFile(dir.file(name)), readFile(other.file("nested/" + name))) << name;
+        EXPECT_EQ(readFile((dir / name)), readFile((other / "nested/" + name))) << name;
 
     // A user wrote a bigger tag into one file and shortened another.
-    const std::string edited = dir.file("05-id3v2.4-every-page.mp3");
-    const std::string cut = dir.file("01-no-tags.mp3");
+    const std::string edited = (dir / "05-id3v2.4-every-page.mp3");
+    const std::string cut = (dir / "01-no-tags.mp3");
     const std::string original = readFile(edited);
     writeFile(edited, "ID3" + std::string(7, '\x01') + original);
     writeFile(cut, "short");
     tagvane::makeSamples(dir.path.string());
     EXPECT_EQ(readFile(edited), original);
-    EXPECT_EQ(readFile(cut), readFile(other.file("nested/01-no-tags.mp3")));
+    EXPECT_EQ(readFile(cut), readFile((other / "nested/01-no-tags.mp3")));
 }
 
 TEST_F(SampleFiles, AFileInPlaceOfTheFolderIsAnError) {
-    writeFile(dir.file("taken"), "a file");
-    EXPECT_THROW(tagvane::makeSamples(dir.file("taken")), tagvane::InOutError);
-    EXPECT_THROW(tagvane::makeSamples(dir.file("taken") + "/below"), tagvane::InOutError);
+    writeFile((dir / "taken"), "a file");
+    EXPECT_THROW(tagvane::makeSamples((dir / "taken")), tagvane::InOutError);
+    EXPECT_THROW(tagvane::makeSamples((dir / "taken") + "/below"), tagvane::InOutError);
 }
 
 } // namespace

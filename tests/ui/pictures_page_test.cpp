@@ -4,6 +4,7 @@
 
 #include "mainwindow_fixture.h"
 #include "support/framelist.h"
+#include "support/mpegframes.h"
 
 #include "id3v2/Idtag24.h"
 #include "platform/File.h"
@@ -82,13 +83,7 @@ public:
     // An MP3 file of fake audio bytes whose ID3v2.4 tag holds the pictures.
     QString mp3With(const std::vector<Pic> &pictures, const QString &name = QStringLiteral("song.mp3")) const {
         const QString path = QDir(musicDir.path()).filePath(name);
-        QByteArray audio(3000, '\0');
-        for (int i = 0; i < audio.size(); i += 417) {
-            audio[i] = char(0xFF);
-            if (i + 1 < audio.size())
-                audio[i + 1] = char(0xFB);
-        }
-        writeAll(path, audio);
+        writeAll(path, QByteArray::fromStdString(tagtest::mpegAudio(3000)));
         ID3v24 tag;
         tag.FileName = path.toStdString();
         tag.ReadTag(workDir.filePath(QStringLiteral("scratch/")).toStdString(), false);

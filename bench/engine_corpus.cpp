@@ -3,6 +3,8 @@
 // into a file, close) and against TagLib. Each case reads one file of the
 // corpus per iteration, going round it, so the time is per file.
 #include "id3v2/Idtag24.h"
+#include "support/mpegframes.h"
+#include "support/tempfolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,16 +27,10 @@ using tagvane::ID3v24;
 
 namespace {
 
+// Removed with its files when the run ends.
 const fs::path &folder() {
-    static const fs::path path = [] {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tagvane-bench-corpus-XXXXXX";
-        fs::path p = mkdtemp(pattern.data());
-        std::atexit([] { fs::remove_all(folder()); });
-        return p;
-    }();
-    return path;
+    static const tagtest::TempFolder dir("bench-corpus");
+    return dir.path;
 }
 
 std::string pictures() {
@@ -68,17 +64,6 @@ std::string frameHeader(int major, const std::string &id, uint32_t size) {
     return id + (major == 4 ? syncsafe(size) : be32(size)) + std::string(2, '\0');
 }
 
-std::string mpegFrames(size_t bytes) {
-    std::string frame(417, '\0');
-    frame[0] = '\xFF';
-    frame[1] = '\xFB';
-    frame[2] = '\x90';
-    std::string out;
-    while (out.size() < bytes)
-        out += frame;
-    return out;
-}
-
 // Text frames as taggers write them, in the IDs of each version.
 struct TextId {
     const char *v24, *v23, *v22;
@@ -99,7 +84,7 @@ std::vector<CorpusFile> makeCorpus(size_t count, unsigned seed) {
     std::string noise(512 * 1024, '\0');
     for (char &c : noise)
         c = static_cast<char>(random());
-    const std::string audio = mpegFrames(16 * 1024);
+    const std::string audio = tagtest::mpegAudio(16 * 1024);
     std::vector<CorpusFile> corpus;
     for (size_t i = 0; i < count; ++i) {
         const int major = i % 3 == 0 ? 2 : i % 3 == 1 ? 3 : 4;
@@ -162,7 +147,7 @@ const CorpusFile &tenFrames() {
         f.path = (folder() / "ten-frames.mp3").string();
         std::ofstream(f.path, std::ios::binary | std::ios::trunc)
             << "ID3" << '\x04' << std::string(2, '\0') << syncsafe(static_cast<uint32_t>(frames.size())) << frames
-            << mpegFrames(16 * 1024);
+            << tagtest::mpegAudio(16 * 1024);
         return f;
     }();
     return file;

@@ -2,6 +2,8 @@
 // exists as ".../ours" and ".../taglib"; the main in engine_id3v2_main.cpp
 // prints the ratios.
 #include "id3v2/Idtag24.h"
+#include "support/mpegframes.h"
+#include "support/tempfolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,14 +24,10 @@ using tagvane::ID3v24;
 
 namespace {
 
+// Removed with its files when the run ends.
 const fs::path &folder() {
-    static const fs::path path = [] {
-        char pattern[] = "/tmp/tagvane-bench-id3v2-XXXXXX";
-        fs::path p = mkdtemp(pattern);
-        std::atexit([] { fs::remove_all(folder()); });
-        return p;
-    }();
-    return path;
+    static const tagtest::TempFolder dir("bench-id3v2");
+    return dir.path;
 }
 
 std::string file(const std::string &name) {
@@ -37,17 +35,6 @@ std::string file(const std::string &name) {
 }
 std::string pictures() {
     return file("pictures") + "/";
-}
-
-std::string mpegFrames(size_t bytes) {
-    std::string frame(417, '\0');
-    frame[0] = '\xFF';
-    frame[1] = '\xFB';
-    frame[2] = '\x90';
-    std::string out;
-    while (out.size() < bytes)
-        out += frame;
-    return out;
 }
 
 std::string bytesOf(size_t n, unsigned seed) {
@@ -64,7 +51,7 @@ void writeBytes(const std::string &path, const std::string &bytes) {
 
 // Writes a tag with our own writer: 40 text values, 3 comments, one picture.
 void makeTagged(const std::string &path, size_t pictureBytes, size_t audioBytes) {
-    writeBytes(path, mpegFrames(audioBytes));
+    writeBytes(path, tagtest::mpegAudio(audioBytes));
     const std::string picture = file("source-" + std::to_string(pictureBytes) + ".jpg");
     {
         std::ofstream out(picture, std::ios::binary | std::ios::trunc);
@@ -228,7 +215,7 @@ void BM_WriteInPlace_taglib(benchmark::State &state) {
 const std::string &growSource() {
     static const std::string path = [] {
         std::string p = file("grow-source.mp3");
-        writeBytes(p, std::string("ID3\x04\0\0\0\0\0\x40", 10) + std::string(64, '\0') + mpegFrames(10 << 20));
+        writeBytes(p, std::string("ID3\x04\0\0\0\0\0\x40", 10) + std::string(64, '\0') + tagtest::mpegAudio(10 << 20));
         return p;
     }();
     return path;

@@ -1,7 +1,10 @@
 #pragma once
 
 // The scratch files the fuzz targets write their inputs into, made once per
-// process in /tmp; a failure here is the harness's, so it aborts.
+// process in the tests' scratch place; a failure here is the harness's, so
+// it aborts (an exception from the folder maker aborts as well).
+#include "support/tempfolder.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +13,10 @@
 
 namespace fuzzfiles {
 
-// A file of this process's own, "/tmp/tagvane-fuzz-<name>-XXXXXX".
+// A file of this process's own, "tagvane-fuzz-<name>-XXXXXX" in the tests'
+// scratch place.
 inline std::string makeScratchFile(const char *name) {
-    std::string pattern = std::string("/tmp/tagvane-fuzz-") + name + "-XXXXXX";
+    std::string pattern = tagtest::tempRoot() + "/tagvane-fuzz-" + name + "-XXXXXX";
     const int fd = mkstemp(pattern.data());
     if (fd < 0)
         std::abort();
@@ -22,10 +26,7 @@ inline std::string makeScratchFile(const char *name) {
 
 // A folder of this process's own, with its final "/".
 inline std::string makeScratchFolder(const char *name) {
-    std::string pattern = std::string("/tmp/tagvane-fuzz-") + name + "-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-        std::abort();
-    return pattern + "/";
+    return tagtest::makeTempFolder(std::string("fuzz-") + name).string() + "/";
 }
 
 inline void writeFile(const std::string &path, const uint8_t *data, size_t size) {

@@ -1,5 +1,6 @@
 #include "id3v1/Id3.h"
 #include "platform/File.h"
+#include "support/files.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,6 @@ using tagvane::InOutError;
 namespace {
 
 using tagtest::TempFolder;
-
-std::string readAll(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeAll(const fs::path &p, const std::string &bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // Bytes that stand for audio: nothing in them looks like a marker.
 std::string audio(size_t n) {
@@ -73,7 +64,7 @@ Id3v1 readFile(const fs::path &p) {
 TEST(Id3v1Read, FieldsComeFromTheirOffsets) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
-    writeAll(p, audio(500) + block("TAG", "Waterloo", "ABBA", "Waterloo (LP)", "1974", "Eurovision", 1, 13));
+    tagtest::writeFile(p, audio(500) + block("TAG", "Waterloo", "ABBA", "Waterloo (LP)", "1974", "Eurovision", 1, 13));
     const Id3v1 tag = readFile(p);
     EXPECT_TRUE(tag.ID3v1Present);
     EXPECT_EQ(tag.Title, "Waterloo");
@@ -106,7 +97,7 @@ TEST(Id3v1Read, TrimsTrailingSpacesThenZeros) {
     const fs::path p = dir.path / "a.mp3";
     for (const auto &c : cases) {
         // The same field content in every text field; the comment is one byte narrower.
-        writeAll(p, audio(10) + block("TAG", c.field, c.field, c.field, "", c.field.substr(0, 29), 0, 0));
+        tagtest::writeFile(p, audio(10) + block("TAG", c.field, c.field, c.field, "", c.field.substr(0, 29), 0, 0));
         const Id3v1 tag = readFile(p);
         EXPECT_EQ(tag.Title, c.expected) << c.what;
         EXPECT_EQ(tag.Artist, c.expected) << c.what;
@@ -119,7 +110,7 @@ TEST(Id3v1Read, YearAndCommentWidths) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
     const std::string comment29(29, 'c');
-    writeAll(p, audio(10) + block("TAG", "", "", "", "2024", comment29, 9, 255));
+    tagtest::writeFile(p, audio(10) + block("TAG", "", "", "", "2024", comment29, 9, 255));
     const Id3v1 tag = readFile(p);
     EXPECT_EQ(tag.Year, "2024");
     EXPECT_EQ(tag.Comment, comment29);
@@ -137,7 +128,7 @@ TEST(Id3v1Read, TrackAndGenreBytes) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
     for (const auto &c : cases) {
-        writeAll(p, audio(10) + block("TAG", "t", "", "", "", "", c.track, c.genre));
+        tagtest::writeFile(p, audio(10) + block("TAG", "t", "", "", "", "", c.track, c.genre));
         const Id3v1 tag = readFile(p);
         EXPECT_EQ(tag.TrackNum, c.trackNum) << int(c.track);
         EXPECT_EQ(tag.Genre, c.genreName) << int(c.genre);
@@ -153,7 +144,7 @@ TEST(Id3v1Read, MarkerIsDecidedByItsFirstByte) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
     for (const auto &c : cases) {
-        writeAll(p, audio(300) + block(c.marker, "Title", "Artist", "Album", "1999", "Note", 4, 17));
+        tagtest::writeFile(p, audio(300) + block(c.marker, "Title", "Artist", "Album", "1999", "Note", 4, 17));
         Id3v1 tag;
         tag.FileName = p.string();
         tag.Title = "old";
@@ -171,7 +162,7 @@ TEST(Id3v1Read, MarkerIsDecidedByItsFirstByte) {
 TEST(Id3v1Read, FileOfExactlyOneBlock) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
-    writeAll(p, block("TAG", "Only", "", "", "", "", 2, 0));
+    tagtest::writeFile(p, block("TAG", "Only", "", "", "", "", 2, 0));
     const Id3v1 tag = readFile(p);
     EXPECT_TRUE(tag.ID3v1Present);
     EXPECT_EQ(tag.Title, "Only");
@@ -180,7 +171,7 @@ TEST(Id3v1Read, FileOfExactlyOneBlock) {
 TEST(Id3v1Read, OpensTheFileForReadingOnly) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
-    writeAll(p, audio(200) + block("TAG", "x", "", "", "", "", 1, 1));
+    tagtest::writeFile(p, audio(200) + block("TAG", "x", "", "", "", "", 1, 1));
     // The kernel tells apart closing a file opened for writing from one opened for reading only.
     const int fd = inotify_init1(IN_NONBLOCK);
     ASSERT_GE(fd, 0);
@@ -204,7 +195,7 @@ TEST(Id3v1Write, BlockLayoutByteForByte) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
     const std::string before = audio(1000);
-    writeAll(p, before + block("TAG", "old title", "old", "old", "1900", "old", 1, 1));
+    tagtest::writeFile(p, before + block("TAG", "old title", "old", "old", "1900", "old", 1, 1));
     Id3v1 tag;
     tag.FileName = p.string();
     tag.Title = "Waterloo";
@@ -225,13 +216,13 @@ TEST(Id3v1Write, BlockLayoutByteForByte) {
     expected += padded("Eurovision \xFC", 29); // comment
     expected += '\x03';                        // track
     expected += '\x0D';                        // genre 13, Pop
-    EXPECT_EQ(readAll(p), expected);
+    EXPECT_EQ(tagtest::readFile(p), expected);
 }
 
 TEST(Id3v1Write, ValuesAreCutToTheirFields) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
-    writeAll(p, audio(10) + block("TAG", "", "", "", "", "", 0, 0));
+    tagtest::writeFile(p, audio(10) + block("TAG", "", "", "", "", "", 0, 0));
     Id3v1 tag;
     tag.FileName = p.string();
     tag.Title = std::string(30, 't') + "XYZ";
@@ -240,7 +231,7 @@ TEST(Id3v1Write, ValuesAreCutToTheirFields) {
     tag.Year = "19999";
     tag.Comment = std::string(29, 'c') + "D";
     tag.WriteTag();
-    const std::string bytes = readAll(p);
+    const std::string bytes = tagtest::readFile(p);
     ASSERT_EQ(bytes.size(), 138u);
     EXPECT_EQ(bytes.substr(10), block("TAG", std::string(30, 't'), std::string(30, 'a'), std::string(30, 'b'), "1999",
                                       std::string(29, 'c'), 0, 255));
@@ -252,13 +243,13 @@ TEST(Id3v1Write, ValuesAreCutToTheirFields) {
 TEST(Id3v1Write, CommentOf28LeavesAZeroAtOffset125) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
-    writeAll(p, block("TAG", "", "", "", "", std::string(29, 'z'), 0, 0));
+    tagtest::writeFile(p, block("TAG", "", "", "", "", std::string(29, 'z'), 0, 0));
     Id3v1 tag;
     tag.FileName = p.string();
     tag.Comment = std::string(28, 'c');
     tag.TrackNum = "5";
     tag.WriteTag();
-    const std::string bytes = readAll(p);
+    const std::string bytes = tagtest::readFile(p);
     ASSERT_EQ(bytes.size(), 128u);
     EXPECT_EQ(bytes[124], 'c');
     EXPECT_EQ(bytes[125], '\0');
@@ -277,12 +268,12 @@ TEST(Id3v1Write, TrackNumberText) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
     for (const auto &c : cases) {
-        writeAll(p, audio(10) + block("TAG", "", "", "", "", "", 0, 0));
+        tagtest::writeFile(p, audio(10) + block("TAG", "", "", "", "", "", 0, 0));
         Id3v1 tag;
         tag.FileName = p.string();
         tag.TrackNum = c.text;
         tag.WriteTag();
-        const std::string bytes = readAll(p);
+        const std::string bytes = tagtest::readFile(p);
         ASSERT_EQ(bytes.size(), 138u);
         EXPECT_EQ(static_cast<unsigned char>(bytes[10 + 126]), c.stored) << '"' << c.text << '"';
     }
@@ -291,7 +282,7 @@ TEST(Id3v1Write, TrackNumberText) {
 TEST(Id3v1Write, EmptyTrackReadsBackAsZero) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
-    writeAll(p, audio(10) + block("TAG", "", "", "", "", "", 32, 0));
+    tagtest::writeFile(p, audio(10) + block("TAG", "", "", "", "", "", 32, 0));
     Id3v1 tag;
     tag.FileName = p.string();
     tag.WriteTag();
@@ -307,12 +298,12 @@ TEST(Id3v1Write, GenreNameToCode) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
     for (const auto &c : cases) {
-        writeAll(p, audio(10) + block("TAG", "", "", "", "", "", 0, 0));
+        tagtest::writeFile(p, audio(10) + block("TAG", "", "", "", "", "", 0, 0));
         Id3v1 tag;
         tag.FileName = p.string();
         tag.Genre = c.name;
         tag.WriteTag();
-        EXPECT_EQ(static_cast<unsigned char>(readAll(p).back()), c.stored) << c.name;
+        EXPECT_EQ(static_cast<unsigned char>(tagtest::readFile(p).back()), c.stored) << c.name;
     }
 }
 
@@ -335,7 +326,7 @@ TEST(Id3v1Write, OverwritesOnlyAFullMarkerAndAppendsOtherwise) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
     for (const auto &c : cases) {
-        writeAll(p, c.content);
+        tagtest::writeFile(p, c.content);
         Id3v1 tag;
         tag.FileName = p.string();
         tag.Title = "New";
@@ -345,7 +336,7 @@ TEST(Id3v1Write, OverwritesOnlyAFullMarkerAndAppendsOtherwise) {
         tag.WriteTag();
         const std::string newBlock = block("TAG", "New", "Someone", "", "", "", 2, 8);
         const std::string kept = c.overwrites ? c.content.substr(0, c.content.size() - 128) : c.content;
-        EXPECT_EQ(readAll(p), kept + newBlock) << c.what;
+        EXPECT_EQ(tagtest::readFile(p), kept + newBlock) << c.what;
         const Id3v1 back = readFile(p);
         EXPECT_TRUE(back.ID3v1Present) << c.what;
         EXPECT_EQ(back.Title, "New") << c.what;
@@ -356,21 +347,21 @@ TEST(Id3v1Write, OverwritesOnlyAFullMarkerAndAppendsOtherwise) {
 TEST(Id3v1Write, SecondWriteReplacesTheAppendedBlock) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
-    writeAll(p, audio(300));
+    tagtest::writeFile(p, audio(300));
     Id3v1 tag;
     tag.FileName = p.string();
     tag.Title = "One";
     tag.WriteTag();
     tag.Title = "Two";
     tag.WriteTag();
-    EXPECT_EQ(readAll(p), audio(300) + block("TAG", "Two", "", "", "", "", 0, 255));
+    EXPECT_EQ(tagtest::readFile(p), audio(300) + block("TAG", "Two", "", "", "", "", 0, 255));
 }
 
 TEST(Id3v1Errors, ShortFilesHaveNoBlockAndGetOneAppended) {
     TempFolder dir;
     for (const std::string &content : {std::string(), "T" + std::string(126, 'x'), std::string("TAG")}) {
         const fs::path p = dir.path / "short.mp3";
-        writeAll(p, content);
+        tagtest::writeFile(p, content);
         Id3v1 tag;
         tag.FileName = p.string();
         tag.Title = "keep";
@@ -379,7 +370,7 @@ TEST(Id3v1Errors, ShortFilesHaveNoBlockAndGetOneAppended) {
         EXPECT_EQ(tag.Title, "") << content.size();
         tag.Title = "Two";
         tag.WriteTag();
-        EXPECT_EQ(readAll(p), content + block("TAG", "Two", "", "", "", "", 0, 255)) << content.size();
+        EXPECT_EQ(tagtest::readFile(p), content + block("TAG", "Two", "", "", "", "", 0, 255)) << content.size();
     }
 }
 
@@ -417,7 +408,7 @@ TEST(Id3v1Errors, FaultAtEveryStepIsReported) {
     tag.Title = "T";
     int faults = 0;
     for (long n = 1;; ++n) {
-        writeAll(p, audio(300));
+        tagtest::writeFile(p, audio(300));
         tagvane::faults::failOperation(n);
         bool failed = false;
         try {
@@ -426,7 +417,7 @@ TEST(Id3v1Errors, FaultAtEveryStepIsReported) {
             failed = true;
         }
         tagvane::faults::failOperation(0);
-        const std::string content = readAll(p);
+        const std::string content = tagtest::readFile(p);
         if (!failed) {
             EXPECT_EQ(content, newContent);
             break;
@@ -444,7 +435,7 @@ TEST(Id3v1Errors, FaultAtEveryStepIsReported) {
 TEST(Id3v1Errors, AnAppendCutShortIsTakenBack) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
-    writeAll(p, audio(300));
+    tagtest::writeFile(p, audio(300));
     Id3v1 tag;
     tag.FileName = p.string();
     tag.Title = "T";
@@ -459,7 +450,7 @@ TEST(Id3v1Errors, AnAppendCutShortIsTakenBack) {
         }
     }
     EXPECT_TRUE(failed);
-    EXPECT_EQ(readAll(p), audio(300));
+    EXPECT_EQ(tagtest::readFile(p), audio(300));
 }
 
 TEST(Id3v1Values, ClearTagEmptiesValuesOnly) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/files.h"
 #include "support/mpegframes.h"
 #include "support/tempfolder.h"
 
@@ -23,21 +24,6 @@ inline std::vector<std::string> namesIn(const fs::path &folder) {
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-inline void writeFile(const std::string &path, const std::string &bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string readFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return "";
-    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
 }
 
 inline std::string be32(uint32_t n) {

@@ -21,12 +21,9 @@ using tagtest::mpegFrames;
 
 namespace {
 
+using tagtest::readFile;
 using tagtest::TempFolder;
-
-void writeAll(const fs::path &p, const std::string &bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using tagtest::writeFile;
 
 std::string latin1(const TagLib::String &s) {
     return s.to8Bit(false);
@@ -54,7 +51,7 @@ TEST(Id3v1Interop, OurBlockReadsBackInTagLib) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
     for (const auto &c : cases) {
-        writeAll(p, mpegFrames(8));
+        writeFile(p, mpegFrames(8));
         Id3v1 ours;
         ours.FileName = p.string();
         ours.Title = c.title;
@@ -84,7 +81,7 @@ TEST(Id3v1Interop, TagLibBlockReadsBackInOurs) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
     for (const auto &c : cases) {
-        writeAll(p, mpegFrames(8));
+        writeFile(p, mpegFrames(8));
         {
             TagLib::MPEG::File theirs(p.c_str(), false);
             ASSERT_TRUE(theirs.isValid());
@@ -119,7 +116,7 @@ TEST(Id3v1Interop, TagLibBlockReadsBackInOurs) {
 TEST(Id3v1Interop, OurWriteReplacesTagLibsBlock) {
     TempFolder dir;
     const fs::path p = dir.path / "a.mp3";
-    writeAll(p, mpegFrames(4));
+    writeFile(p, mpegFrames(4));
     {
         TagLib::MPEG::File theirs(p.c_str(), false);
         theirs.ID3v1Tag(true)->setTitle("Old");

@@ -25,16 +25,9 @@ using tagtest::mpegFrames;
 
 namespace {
 
+using tagtest::readFile;
 using tagtest::TempFolder;
-
-void writeFile(const std::string &path, const std::string &bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using tagtest::writeFile;
 
 std::string imageBytes(size_t n) {
     std::string s(n, '\0');

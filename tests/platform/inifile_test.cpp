@@ -1,5 +1,6 @@
 #include "platform/File.h"
 #include "platform/inifile.h"
+#include "support/files.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +19,9 @@ using tagvane::InOutError;
 
 namespace {
 
+using tagtest::readFile;
 using tagtest::TempFolder;
-
-std::string readAll(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeAll(const fs::path &p, const std::string &bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using tagtest::writeFile;
 
 } // namespace
 
@@ -46,27 +39,27 @@ TEST(IniFile, MissingOrUnreadableFileGivesDefaults) {
 TEST(IniFile, ReadsTextsAndIntegers) {
     TempFolder dir;
     const fs::path p = dir.path / "tagvane.ini";
-    writeAll(p, "; settings\n"
-                "top=1\n" // before any section: belongs to none
-                "[Position]\n"
-                "Left=120\n"
-                "Top = -30 \n"
-                "Width=12px\n"
-                "Height=\n"
-                "Depth=+7\n"
-                "Huge=99999999999\n"
-                "Hex=0x10\n"
-                "Sign=+-5\n"
-                "\n"
-                "[ Rename Template ]\n"
-                "1Prefix= - \n"
-                "1Framename=Artist\n"
-                "2Suffix=\n"
-                "Eq=a=b\n"
-                "# comment=not a key\n"
-                "[Path]\r\n"
-                "OpenTextDir=/music/texts/\r\n"
-                "OpenPictureDir=/last/line/without/ending/");
+    writeFile(p, "; settings\n"
+                 "top=1\n" // before any section: belongs to none
+                 "[Position]\n"
+                 "Left=120\n"
+                 "Top = -30 \n"
+                 "Width=12px\n"
+                 "Height=\n"
+                 "Depth=+7\n"
+                 "Huge=99999999999\n"
+                 "Hex=0x10\n"
+                 "Sign=+-5\n"
+                 "\n"
+                 "[ Rename Template ]\n"
+                 "1Prefix= - \n"
+                 "1Framename=Artist\n"
+                 "2Suffix=\n"
+                 "Eq=a=b\n"
+                 "# comment=not a key\n"
+                 "[Path]\r\n"
+                 "OpenTextDir=/music/texts/\r\n"
+                 "OpenPictureDir=/last/line/without/ending/");
     IniFile ini(p.string());
     struct IntCase {
         const char *section;
@@ -112,47 +105,47 @@ TEST(IniFile, WritesInPlaceAndKeepsOtherLines) {
                                "[Rename Template]\n"
                                "NumberOfItems=5\n"
                                "3Prefix=kept\n";
-    writeAll(p, before);
+    writeFile(p, before);
     IniFile ini(p.string());
     ini.writeInteger("Position", "Left", 300);
     ini.writeString("Rename Template", "NumberOfItems", "2");
-    EXPECT_EQ(readAll(p), before); // nothing reaches the file before save()
+    EXPECT_EQ(readFile(p), before); // nothing reaches the file before save()
     ini.save();
-    EXPECT_EQ(readAll(p), "; my settings\n"
-                          "[position]\n"
-                          "  LEFT =300\n"
-                          "Top=20\n"
-                          "odd line without equals\n"
-                          "\n"
-                          "[Rename Template]\n"
-                          "NumberOfItems=2\n"
-                          "3Prefix=kept\n");
+    EXPECT_EQ(readFile(p), "; my settings\n"
+                           "[position]\n"
+                           "  LEFT =300\n"
+                           "Top=20\n"
+                           "odd line without equals\n"
+                           "\n"
+                           "[Rename Template]\n"
+                           "NumberOfItems=2\n"
+                           "3Prefix=kept\n");
     EXPECT_EQ(ini.readInteger("POSITION", "left", 0), 300);
 }
 
 TEST(IniFile, NewKeysGoToTheEndOfTheirSection) {
     TempFolder dir;
     const fs::path p = dir.path / "tagvane.ini";
-    writeAll(p, "[Position]\n"
-                "Left=1\n"
-                "\n"
-                "[Path]\n"
-                "ImageSaveDir=/x/\n");
+    writeFile(p, "[Position]\n"
+                 "Left=1\n"
+                 "\n"
+                 "[Path]\n"
+                 "ImageSaveDir=/x/\n");
     IniFile ini(p.string());
     ini.writeInteger("position", "Top", 2);
     ini.writeString("PATH", "OpenTextDir", "/t/");
     ini.writeString("Rename Template", "1Framename", "Title");
     ini.save();
-    EXPECT_EQ(readAll(p), "[Position]\n"
-                          "Left=1\n"
-                          "Top=2\n"
-                          "\n"
-                          "[Path]\n"
-                          "ImageSaveDir=/x/\n"
-                          "OpenTextDir=/t/\n"
-                          "\n"
-                          "[Rename Template]\n"
-                          "1Framename=Title\n");
+    EXPECT_EQ(readFile(p), "[Position]\n"
+                           "Left=1\n"
+                           "Top=2\n"
+                           "\n"
+                           "[Path]\n"
+                           "ImageSaveDir=/x/\n"
+                           "OpenTextDir=/t/\n"
+                           "\n"
+                           "[Rename Template]\n"
+                           "1Framename=Title\n");
 }
 
 TEST(IniFile, NewFileHasSectionsInTheOrderOfFirstWrite) {
@@ -168,18 +161,18 @@ TEST(IniFile, NewFileHasSectionsInTheOrderOfFirstWrite) {
     ini.writeString("Rename Template", "1Suffix", " - ");
     ini.writeInteger("Position", "Left", -4); // back to the first section
     ini.save();
-    EXPECT_EQ(readAll(p), "[Position]\n"
-                          "Left=-4\n"
-                          "Top=56\n"
-                          "\n"
-                          "[Path]\n"
-                          "OpenTextDir=/home/u/\n"
-                          "\n"
-                          "[Rename Template]\n"
-                          "NumberOfItems=1\n"
-                          "1Prefix=\n"
-                          "1Framename=Artist\n"
-                          "1Suffix= - \n");
+    EXPECT_EQ(readFile(p), "[Position]\n"
+                           "Left=-4\n"
+                           "Top=56\n"
+                           "\n"
+                           "[Path]\n"
+                           "OpenTextDir=/home/u/\n"
+                           "\n"
+                           "[Rename Template]\n"
+                           "NumberOfItems=1\n"
+                           "1Prefix=\n"
+                           "1Framename=Artist\n"
+                           "1Suffix= - \n");
     EXPECT_EQ(ini.readString("Rename Template", "1FrameName", ""), "Artist");
     EXPECT_EQ(ini.readString("Rename Template", "1Prefix", "x"), "");
     EXPECT_EQ(ini.readString("Rename Template", "1Suffix", ""), " - ");
@@ -188,19 +181,19 @@ TEST(IniFile, NewFileHasSectionsInTheOrderOfFirstWrite) {
 TEST(IniFile, KeepsCrLfAndAFinalLineWithoutEnding) {
     TempFolder dir;
     const fs::path p = dir.path / "tagvane.ini";
-    writeAll(p, "[Position]\r\nLeft=1\r\nTop=2");
+    writeFile(p, "[Position]\r\nLeft=1\r\nTop=2");
     IniFile ini(p.string());
     ini.writeInteger("Position", "Left", 5);
     ini.writeInteger("Position", "Width", 7);
     ini.writeInteger("Path", "X", 1);
     ini.save();
-    EXPECT_EQ(readAll(p), "[Position]\r\nLeft=5\r\nTop=2\r\nWidth=7\r\n\r\n[Path]\r\nX=1\r\n");
+    EXPECT_EQ(readFile(p), "[Position]\r\nLeft=5\r\nTop=2\r\nWidth=7\r\n\r\n[Path]\r\nX=1\r\n");
 }
 
 TEST(IniFile, DuplicateSectionsAndKeys) {
     TempFolder dir;
     const fs::path p = dir.path / "tagvane.ini";
-    writeAll(p, "[A]\nk=1\nk=2\n[B]\n[a]\nm=3\n");
+    writeFile(p, "[A]\nk=1\nk=2\n[B]\n[a]\nm=3\n");
     IniFile ini(p.string());
     EXPECT_EQ(ini.readInteger("A", "k", 0), 1);
     EXPECT_EQ(ini.readInteger("A", "m", 0), 3);
@@ -208,7 +201,7 @@ TEST(IniFile, DuplicateSectionsAndKeys) {
     ini.writeInteger("A", "m", 8);
     ini.writeInteger("A", "n", 7);
     ini.save();
-    EXPECT_EQ(readAll(p), "[A]\nk=9\nk=2\nn=7\n[B]\n[a]\nm=8\n");
+    EXPECT_EQ(readFile(p), "[A]\nk=9\nk=2\nn=7\n[B]\n[a]\nm=8\n");
 }
 
 TEST(IniFile, LineBreaksInAValueCannotStartAnotherEntry) {
@@ -247,7 +240,7 @@ TEST(IniFile, AFailedWriteKeepsTheOldSettings) {
     const std::string after = "[Position]\nLeft=9\nTop=2\n";
     int faults = 0;
     for (long n = 1;; ++n) {
-        writeAll(p, before);
+        writeFile(p, before);
         IniFile ini(p.string());
         tagvane::faults::failOperation(n);
         bool failed = false;
@@ -258,7 +251,7 @@ TEST(IniFile, AFailedWriteKeepsTheOldSettings) {
             failed = true;
         }
         tagvane::faults::failOperation(0);
-        const std::string content = readAll(p);
+        const std::string content = readFile(p);
         if (!failed) {
             EXPECT_EQ(content, after);
             break;
@@ -278,7 +271,7 @@ TEST(IniFile, ReadsTheFileOnceAndWritesItOnlyOnSave) {
     std::string text = "[Rename Template]\nNumberOfItems=3000\n";
     for (int i = 1; i <= 3000; ++i)
         text += std::to_string(i) + "Prefix=p" + std::to_string(i) + "\n";
-    writeAll(p, text);
+    writeFile(p, text);
     IniFile ini(p.string());
     tagvane::faults::resetCount();
     EXPECT_EQ(ini.readString("Rename Template", "1Prefix", ""), "p1");
@@ -289,10 +282,10 @@ TEST(IniFile, ReadsTheFileOnceAndWritesItOnlyOnSave) {
     for (int i = 1; i <= 3000; ++i)
         ini.writeString("Rename Template", std::to_string(i) + "Suffix", "s");
     EXPECT_EQ(tagvane::faults::operationsSoFar(), afterFirst); // no file operation since the first read
-    writeAll(p, "[Rename Template]\n1Prefix=changed\n");
+    writeFile(p, "[Rename Template]\n1Prefix=changed\n");
     EXPECT_EQ(ini.readString("Rename Template", "1Prefix", ""), "p1"); // the copy in memory
     ini.save();
-    const std::string saved = readAll(p);
+    const std::string saved = readFile(p);
     EXPECT_EQ(saved.find("changed"), std::string::npos);
     // New keys go to the end of their section.
     EXPECT_NE(saved.find("\n3000Prefix=p3000\n1Suffix=s\n2Suffix=s\n"), std::string::npos);
@@ -319,7 +312,7 @@ TEST(IniFile, ValuesSurviveASaveAndAFreshRead) {
 TEST(IniFile, IntegersOutsideTheirRangeGiveTheDefault) {
     TempFolder dir;
     const fs::path p = dir.path / "tagvane.ini";
-    writeAll(p, "[Position]\nLeft=2147483647\nTop=-2147483648\nRight=1000000\nBottom=-1000000\nIn=-5\n");
+    writeFile(p, "[Position]\nLeft=2147483647\nTop=-2147483648\nRight=1000000\nBottom=-1000000\nIn=-5\n");
     IniFile ini(p.string());
     const int lo = -1000000, hi = 1000000;
     EXPECT_EQ(ini.readInteger("Position", "Left", 73, lo, hi), 73);
@@ -333,8 +326,8 @@ TEST(IniFile, IntegersOutsideTheirRangeGiveTheDefault) {
 TEST(IniFile, KeysListsEachNameOnceInFileOrder) {
     TempFolder dir;
     const fs::path p = dir.path / "tagvane.ini";
-    writeAll(p, "x=0\n[Rename Template]\n2Prefix=b\n; note=no\n1suffix=a\n[Path]\nZ=1\n[rename template]\n2PREFIX=c\n"
-                "7Framename=d\n");
+    writeFile(p, "x=0\n[Rename Template]\n2Prefix=b\n; note=no\n1suffix=a\n[Path]\nZ=1\n[rename template]\n2PREFIX=c\n"
+                 "7Framename=d\n");
     IniFile ini(p.string());
     EXPECT_EQ(ini.keys("RENAME TEMPLATE"), (std::vector<std::string>{"2Prefix", "1suffix", "7Framename"}));
     EXPECT_EQ(ini.keys("Path"), (std::vector<std::string>{"Z"}));
@@ -347,15 +340,15 @@ TEST(IniFile, SaveNeverFollowsAPlantedName) {
     TempFolder dir;
     const fs::path p = dir.path / "tagvane.ini";
     const fs::path victim = dir.path / "victim";
-    writeAll(victim, "precious");
-    writeAll(p, "[Position]\nLeft=1\n");
+    writeFile(victim, "precious");
+    writeFile(p, "[Position]\nLeft=1\n");
     for (const char *planted : {"tagvane.ini.new", "tagvane.ini.tmp", "tagvane.ini~", ".tagvane.ini.new"})
         fs::create_symlink(victim, dir.path / planted);
     IniFile ini(p.string());
     ini.writeInteger("Position", "Left", 2);
     ini.save();
-    EXPECT_EQ(readAll(victim), "precious");
-    EXPECT_EQ(readAll(p), "[Position]\nLeft=2\n");
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_EQ(readFile(p), "[Position]\nLeft=2\n");
     EXPECT_FALSE(fs::is_symlink(p));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 6); // no leftovers
 }
@@ -364,7 +357,7 @@ TEST(IniFile, ALinkInTheSettingsPlaceStaysAndItsTargetIsUpdated) {
     TempFolder dir;
     fs::create_directory(dir.path / "real");
     const fs::path target = dir.path / "real" / "settings.ini";
-    writeAll(target, "[Position]\nLeft=1\n");
+    writeFile(target, "[Position]\nLeft=1\n");
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
     struct Case {
         const char *what;
@@ -385,7 +378,7 @@ TEST(IniFile, ALinkInTheSettingsPlaceStaysAndItsTargetIsUpdated) {
         ini.save();
         EXPECT_TRUE(fs::is_symlink(c.link));
         EXPECT_EQ(fs::read_symlink(c.link), c.to);
-        EXPECT_EQ(readAll(target), "[Position]\nLeft=" + std::to_string(left) + "\n");
+        EXPECT_EQ(readFile(target), "[Position]\nLeft=" + std::to_string(left) + "\n");
         EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
         ++left;
     }
@@ -398,7 +391,7 @@ TEST(IniFile, ALinkInTheSettingsPlaceStaysAndItsTargetIsUpdated) {
     fresh.writeInteger("Position", "Top", 5);
     fresh.save();
     EXPECT_TRUE(fs::is_symlink(dangling));
-    EXPECT_EQ(readAll(dir.path / "real" / "new.ini"), "[Position]\nTop=5\n");
+    EXPECT_EQ(readFile(dir.path / "real" / "new.ini"), "[Position]\nTop=5\n");
 
     // A loop of links is an error, not a hang.
     fs::create_symlink("loop2.ini", dir.path / "loop1.ini");
@@ -427,7 +420,7 @@ TEST(IniFile, ANamedPipeInTheSettingsPlaceNeitherBlocksNorIsReplaced) {
 TEST(IniFile, AnOversizedFileReadsAsUnreadable) {
     TempFolder dir;
     const fs::path p = dir.path / "tagvane.ini";
-    writeAll(p, "[Position]\nLeft=5\n");
+    writeFile(p, "[Position]\nLeft=5\n");
     fs::resize_file(p, IniFile::MaxFileBytes + 1);
     IniFile ini(p.string());
     EXPECT_EQ(ini.readInteger("Position", "Left", 73), 73);
@@ -438,8 +431,8 @@ TEST(IniFile, AnOversizedFileReadsAsUnreadable) {
 TEST(IniFile, LastNumberedKeyLooksOnlyAtTheKeysThere) {
     TempFolder dir;
     const fs::path p = dir.path / "tagvane.ini";
-    writeAll(p, "[T]\n1Prefix=a\n3SUFFIX=\n07Prefix=zero\n12Other=x\nPrefix=none\n99999999999999999999Prefix=huge\n"
-                "[U]\n50Prefix=elsewhere\n");
+    writeFile(p, "[T]\n1Prefix=a\n3SUFFIX=\n07Prefix=zero\n12Other=x\nPrefix=none\n99999999999999999999Prefix=huge\n"
+                 "[U]\n50Prefix=elsewhere\n");
     IniFile ini(p.string());
     struct Case {
         int limit;

@@ -1,6 +1,7 @@
 #include "platform/File.h"
 #include "platform/InOutError.h"
 #include "platform/rename.h"
+#include "support/files.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,9 @@ using tagvane::renameNoReplace;
 
 namespace {
 
+using tagtest::readFile;
+using tagtest::writeFile;
+
 // A scratch folder that also lists its names.
 struct TempFolder : tagtest::TempFolder {
     std::set<std::string> names() const {
@@ -29,16 +33,6 @@ struct TempFolder : tagtest::TempFolder {
         return out;
     }
 };
-
-std::string readAll(const std::string &p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeAll(const std::string &p, const std::string &bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 using RenameFunction = std::function<void(const std::string &, const std::string &)>;
 
@@ -54,21 +48,21 @@ const std::pair<const char *, RenameFunction> ways[] = {
 TEST(RenameNoReplace, MovesTheFile) {
     for (const auto &[what, rename] : ways) {
         TempFolder dir;
-        writeAll(dir / "old.mp3", "audio");
+        writeFile(dir / "old.mp3", "audio");
         rename(dir / "old.mp3", dir / "ABBA - Waterloo \xC3\xBC.mp3");
         EXPECT_EQ(dir.names(), (std::set<std::string>{"ABBA - Waterloo \xC3\xBC.mp3"})) << what;
-        EXPECT_EQ(readAll(dir / "ABBA - Waterloo \xC3\xBC.mp3"), "audio") << what;
+        EXPECT_EQ(readFile(dir / "ABBA - Waterloo \xC3\xBC.mp3"), "audio") << what;
     }
 }
 
 TEST(RenameNoReplace, NeverReplacesAnotherFile) {
     for (const auto &[what, rename] : ways) {
         TempFolder dir;
-        writeAll(dir / "a.mp3", "first");
-        writeAll(dir / "b.mp3", "second");
+        writeFile(dir / "a.mp3", "first");
+        writeFile(dir / "b.mp3", "second");
         EXPECT_THROW(rename(dir / "a.mp3", dir / "b.mp3"), InOutError) << what;
-        EXPECT_EQ(readAll(dir / "a.mp3"), "first") << what;
-        EXPECT_EQ(readAll(dir / "b.mp3"), "second") << what;
+        EXPECT_EQ(readFile(dir / "a.mp3"), "first") << what;
+        EXPECT_EQ(readFile(dir / "b.mp3"), "second") << what;
         EXPECT_EQ(dir.names(), (std::set<std::string>{"a.mp3", "b.mp3"})) << what; // no temporary left
     }
 }
@@ -87,7 +81,7 @@ TEST(RenameNoReplace, ClashesWithEveryKindOfExistingName) {
     };
     for (const auto &c : cases) {
         TempFolder dir;
-        writeAll(dir / "s.mp3", "source");
+        writeFile(dir / "s.mp3", "source");
         c.makeTarget(dir);
         const auto before = dir.names();
         const std::string target = before.count("T.MP3") ? dir / "T.MP3" : dir / "t.mp3";
@@ -98,26 +92,26 @@ TEST(RenameNoReplace, ClashesWithEveryKindOfExistingName) {
             EXPECT_NE(std::string(e.what()).find("s.mp3"), std::string::npos) << e.what();
         }
         EXPECT_EQ(dir.names(), before) << c.what;
-        EXPECT_EQ(readAll(dir / "s.mp3"), "source") << c.what;
+        EXPECT_EQ(readFile(dir / "s.mp3"), "source") << c.what;
     }
 }
 
 TEST(RenameNoReplace, TheSameNameChangesNothing) {
     TempFolder dir;
-    writeAll(dir / "a.mp3", "audio");
+    writeFile(dir / "a.mp3", "audio");
     fs::create_directory(dir.path / "sub");
     renameNoReplace(dir / "a.mp3", dir / "a.mp3");
     // The same entry reached through another spelling of its folder.
     renameNoReplace(dir / "sub/../a.mp3", dir / "a.mp3");
     renameNoReplace(dir / "./a.mp3", dir / "a.mp3");
     EXPECT_EQ(dir.names(), (std::set<std::string>{"a.mp3", "sub"}));
-    EXPECT_EQ(readAll(dir / "a.mp3"), "audio");
+    EXPECT_EQ(readFile(dir / "a.mp3"), "audio");
     EXPECT_THROW(renameNoReplace(dir / "missing.mp3", dir / "missing.mp3"), InOutError);
 }
 
 TEST(RenameNoReplace, FailuresLeaveTheSourceInPlace) {
     TempFolder dir;
-    writeAll(dir / "a.mp3", "audio");
+    writeFile(dir / "a.mp3", "audio");
     struct Case {
         const char *what;
         std::string from, to;
@@ -132,7 +126,7 @@ TEST(RenameNoReplace, FailuresLeaveTheSourceInPlace) {
             EXPECT_THROW(rename(c.from, c.to), InOutError) << c.what << " / " << what;
         EXPECT_EQ(dir.names(), (std::set<std::string>{"a.mp3"})) << c.what;
     }
-    EXPECT_EQ(readAll(dir / "a.mp3"), "audio");
+    EXPECT_EQ(readFile(dir / "a.mp3"), "audio");
 }
 
 // On a file system that ignores case the new spelling is the same entry as the
@@ -140,18 +134,18 @@ TEST(RenameNoReplace, FailuresLeaveTheSourceInPlace) {
 // Here it is checked on its own, on a file system that keeps case.
 TEST(RenameNoReplace, ViaTemporaryChangesOnlyTheSpelling) {
     TempFolder dir;
-    writeAll(dir / "abba - waterloo.mp3", "audio");
+    writeFile(dir / "abba - waterloo.mp3", "audio");
     tagvane::rename_detail::renameViaTemporary(dir / "abba - waterloo.mp3", dir / "ABBA - Waterloo.mp3");
     EXPECT_EQ(dir.names(), (std::set<std::string>{"ABBA - Waterloo.mp3"}));
-    EXPECT_EQ(readAll(dir / "ABBA - Waterloo.mp3"), "audio");
+    EXPECT_EQ(readFile(dir / "ABBA - Waterloo.mp3"), "audio");
 }
 
 TEST(RenameNoReplace, MovesIntoAnotherFolderOfTheSameFileSystem) {
     TempFolder dir;
     fs::create_directory(dir.path / "sub");
-    writeAll(dir / "a.mp3", "audio");
+    writeFile(dir / "a.mp3", "audio");
     renameNoReplace(dir / "a.mp3", dir / "sub/a.mp3");
-    EXPECT_EQ(readAll(dir / "sub/a.mp3"), "audio");
+    EXPECT_EQ(readFile(dir / "sub/a.mp3"), "audio");
     EXPECT_FALSE(fs::exists(dir.path / "a.mp3"));
 }
 
@@ -162,7 +156,7 @@ TEST(RenameNoReplace, AFaultAtAnyStepLeavesOneWholeFile) {
         int faults = 0;
         for (long n = 1;; ++n) {
             TempFolder dir;
-            writeAll(dir / "a.mp3", "audio");
+            writeFile(dir / "a.mp3", "audio");
             tagvane::faults::failOperation(n);
             bool failed = false;
             try {
@@ -178,7 +172,7 @@ TEST(RenameNoReplace, AFaultAtAnyStepLeavesOneWholeFile) {
             }
             ++faults;
             ASSERT_EQ(names.size(), 1u) << what << ", fault at operation " << n;
-            EXPECT_EQ(readAll(dir / *names.begin()), "audio") << what << ", fault at operation " << n;
+            EXPECT_EQ(readFile(dir / *names.begin()), "audio") << what << ", fault at operation " << n;
             ASSERT_LT(n, 20) << what;
         }
         EXPECT_GE(faults, 1) << what;

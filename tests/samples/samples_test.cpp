@@ -1,6 +1,7 @@
 // The sample files read back by our own engine: each has the tag it is named
 // after, with the values the editor is meant to show, and real MPEG audio.
 #include "samplefiles.h"
+#include "support/files.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -27,17 +28,9 @@ using tagvane::ID3v24;
 
 namespace {
 
+using tagtest::readFile;
 using tagtest::TempFolder;
-
-std::string readFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string &path, const std::string &bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using tagtest::writeFile;
 
 const std::string NUL(1, '\0');
 

@@ -32,6 +32,9 @@ struct Fixture {
     tagvane::ScriptedPlatform platform;
     std::unique_ptr<tagvane::TForm1> form;
 
+    // A widget or model of the window by its object name.
+    template <class W> W *named(const char *name) const { return form->findChild<W *>(QString::fromLatin1(name)); }
+
     Fixture() {
         QDir dir(root.path());
         dir.mkdir(QStringLiteral("mp3"));
@@ -68,7 +71,7 @@ void BM_ListFolderOf10000Mp3Files(benchmark::State &state) {
         f.form->rereadFileList();
         QCoreApplication::processEvents(); // the list view lays out and paints
     }
-    if (f.form->fileModel->rowCount() != fileCount)
+    if (f.named<tagvane::FileListModel>("fileModel")->rowCount() != fileCount)
         state.SkipWithError("wrong number of files listed");
 }
 BENCHMARK(BM_ListFolderOf10000Mp3Files)->Unit(benchmark::kMillisecond);
@@ -77,14 +80,14 @@ BENCHMARK(BM_ListFolderOf10000Mp3Files)->Unit(benchmark::kMillisecond);
 void BM_RereadFolderWithAll10000FilesPicked(benchmark::State &state) {
     Fixture &f = fixture();
     f.form->showFolder(f.mp3Folder);
-    f.form->fileList->selectAll();
+    f.named<QListView>("fileList")->selectAll();
     for (auto _ : state) {
         f.form->rereadFileList();
         QCoreApplication::processEvents();
     }
-    if (f.form->fileList->selectionModel()->selectedRows().size() != fileCount)
+    if (f.named<QListView>("fileList")->selectionModel()->selectedRows().size() != fileCount)
         state.SkipWithError("the picks were not kept");
-    f.form->fileList->clearSelection();
+    f.named<QListView>("fileList")->clearSelection();
 }
 BENCHMARK(BM_RereadFolderWithAll10000FilesPicked)->Unit(benchmark::kMillisecond);
 
@@ -93,10 +96,10 @@ void BM_Add10000FilesToTheSelectionList(benchmark::State &state) {
     f.form->showFolder(f.mp3Folder);
     for (auto _ : state) {
         state.PauseTiming();
-        f.form->removeAllButton->click();
-        f.form->fileList->selectAll();
+        f.named<QPushButton>("removeAllButton")->click();
+        f.named<QListView>("fileList")->selectAll();
         state.ResumeTiming();
-        f.form->addToListButton->click();
+        f.named<QPushButton>("addToListButton")->click();
         QCoreApplication::processEvents();
     }
     if (f.form->selectionCount() != fileCount)
@@ -114,7 +117,7 @@ void BM_FolderTreeOpensOnAFolderOf10000Entries(benchmark::State &state) {
         auto *model = new QFileSystemModel(f.form.get());
         model->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot | QDir::Hidden);
         model->setRootPath(QDir::rootPath());
-        QTreeView *tree = f.form->folderTree;
+        QTreeView *tree = f.named<QTreeView>("folderTree");
         QAbstractItemModel *old = tree->model();
         tree->setModel(model);
         delete old;

@@ -68,7 +68,7 @@ void BM_StartWith3000Templates(benchmark::State &state) {
         state.ResumeTiming();
         auto form = program.start();
         state.PauseTiming();
-        if (form->templateList->topLevelItemCount() != templateCount)
+        if (form->findChild<QTreeWidget *>(QStringLiteral("templateList"))->topLevelItemCount() != templateCount)
             state.SkipWithError("not every template was read");
         form.reset();
         state.ResumeTiming();
@@ -83,7 +83,7 @@ void BM_ReadSettingsWith3000Templates(benchmark::State &state) {
     auto form = program.start();
     for (auto _ : state)
         form->FormShow();
-    if (form->templateList->topLevelItemCount() != templateCount)
+    if (form->findChild<QTreeWidget *>(QStringLiteral("templateList"))->topLevelItemCount() != templateCount)
         state.SkipWithError("not every template was read");
 }
 BENCHMARK(BM_ReadSettingsWith3000Templates)->Unit(benchmark::kMillisecond);

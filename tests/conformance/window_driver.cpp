@@ -26,6 +26,7 @@
 #include <QTreeView>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -37,6 +38,16 @@ void printMessages(const ScriptedPlatform &platform, size_t from) {
     const auto messages = platform.callsOf(QStringLiteral("message"));
     for (size_t i = from; i < messages.size(); ++i)
         std::printf("message: %s: %s\n", qPrintable(messages[i].message.title), qPrintable(messages[i].message.text));
+}
+
+// The window's widget of that object name; the driver's steps need them all.
+template <class W = QWidget> W *named(const TForm1 &form, const char *name) {
+    W *w = form.findChild<W *>(QString::fromLatin1(name));
+    if (w == nullptr) {
+        std::printf("error: the window has no %s\n", name);
+        std::exit(1);
+    }
+    return w;
 }
 
 void clickRow(QTreeView *list, int row) {
@@ -62,38 +73,40 @@ int run(const QString &file, const std::optional<QString> &album) {
     // The file browser: its folder, the file picked, "Add to list".
     const QFileInfo info(file);
     form.showFolder(info.absolutePath());
-    const int index = int(form.fileModel->names().indexOf(info.fileName()));
+    const int index = int(named<tagvane::FileListModel>(form, "fileModel")->names().indexOf(info.fileName()));
     if (index < 0) {
         std::printf("error: %s is not in the file list\n", qPrintable(info.fileName()));
         return 1;
     }
-    form.fileList->selectionModel()->select(form.fileModel->index(index), QItemSelectionModel::ClearAndSelect);
-    QTest::mouseClick(form.addToListButton, Qt::LeftButton);
+    named<QListView>(form, "fileList")
+        ->selectionModel()
+        ->select(named<tagvane::FileListModel>(form, "fileModel")->index(index), QItemSelectionModel::ClearAndSelect);
+    QTest::mouseClick(named<QPushButton>(form, "addToListButton"), Qt::LeftButton);
 
     // The selection list's row, then the editor's tab.
-    clickRow(form.selectionList, 0);
-    QTest::mouseClick(form.tabIdTag, Qt::LeftButton);
-    if (form.pageArea->currentWidget() != form.editorPage) {
+    clickRow(named<QTreeView>(form, "selectionList"), 0);
+    QTest::mouseClick(named<QPushButton>(form, "tabIdTag"), Qt::LeftButton);
+    if (named<QStackedWidget>(form, "pageArea")->currentWidget() != named(form, "editorPage")) {
         std::printf("not opened\n");
         printMessages(platform, 0);
         return 2;
     }
     std::printf("opened\n");
-    if (form.keptFramesLabel != nullptr && form.keptFramesLabel->isVisibleTo(&form))
-        std::printf("kept: %s\n", qPrintable(form.keptFramesLabel->text()));
+    if (auto *kept = form.findChild<QLabel *>(QStringLiteral("keptFramesLabel")); kept && kept->isVisibleTo(&form))
+        std::printf("kept: %s\n", qPrintable(kept->text()));
     const size_t seen = platform.callsOf(QStringLiteral("message")).size();
     printMessages(platform, 0);
 
     if (album) {
-        form.Edit3->setFocus();
-        form.Edit3->selectAll();
-        QTest::keyClick(form.Edit3, Qt::Key_Delete);
-        QTest::keyClicks(form.Edit3, *album);
+        named<QLineEdit>(form, "Edit3")->setFocus();
+        named<QLineEdit>(form, "Edit3")->selectAll();
+        QTest::keyClick(named<QLineEdit>(form, "Edit3"), Qt::Key_Delete);
+        QTest::keyClicks(named<QLineEdit>(form, "Edit3"), *album);
     }
-    QTest::mouseClick(form.writeTagButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "writeTagButton"), Qt::LeftButton);
     const bool failed = platform.callsOf(QStringLiteral("message")).size() > seen;
     printMessages(platform, seen);
-    if (failed || form.pageArea->currentWidget() == form.editorPage) {
+    if (failed || named<QStackedWidget>(form, "pageArea")->currentWidget() == named(form, "editorPage")) {
         std::printf("not written\n");
         return 3;
     }

@@ -3,6 +3,7 @@
 #include "id3v1/Id3.h"
 #include "id3v2/Idtag24.h"
 #include "platform/InOutError.h"
+#include "ui/imagespage.h"
 #include "ui/nativename.h"
 #include "ui/pictureview.h"
 
@@ -146,7 +147,7 @@ TForm1::TForm1(const QString &programFolder, UiPlatform &platform, QWidget *pare
     pressButton(ToolButton2);
 
     setupEditing();
-    setupPictures();
+    exportFolder = makerealpath(makerealpath(programFolder_) + QStringLiteral("Export Images"));
     setupFileCommands();
     setupDesktop();
 }
@@ -302,7 +303,7 @@ void TForm1::leftTabChanged(LeftTab tab) {
     }
     showOpenFileName();
     showPage(EditorPage);
-    imageBox->setViewVisible(false);
+    pictures_->hidePreview();
     editorProgress->setValue(0);
     editorCounter->setText(QStringLiteral("0 of 0"));
 }
@@ -462,8 +463,15 @@ void TForm1::buildEditorPage() {
     const char *names[8] = {
         "audioDescriptionPage", "personalInformationPage",   "wwwPagesPage",      "lyricsTextsCommentsPage",
         "imagesPage",           "copyrightInformationsPage", "miscellaneousPage", "id3v11Page"};
-    for (int i = 0; i < 8; ++i)
-        subPage[i] = makePage(editorPages, names[i]);
+    for (int i = 0; i < 8; ++i) {
+        if (i == Images) {
+            pictures_ = new ImagesPage(*this, editorPages);
+            editorPages->addWidget(pictures_);
+            subPage[i] = pictures_;
+        } else {
+            subPage[i] = makePage(editorPages, names[i]);
+        }
+    }
 
     const auto makeButton = [page](const char *name, const QString &caption, const QString &hint, QRect place) {
         auto *b = new QPushButton(caption, page);

@@ -52,6 +52,7 @@ class ID3v24;
 class TForm2;
 class TForm3;
 class EntryListPanel;
+class ImagesPage;
 class ImageView;
 class PictureCanvas;
 class Id3v1;
@@ -258,12 +259,7 @@ public:
     QTreeWidget *ListView6; // terms of use
 
     // Images page
-    QTreeWidget *ListView5; // pictures
-    QPushButton *pictureAddButton, *pictureEditButton, *pictureDeleteButton;
-    QPushButton *exportButton, *clipboardButton, *zoomInButton, *zoomOutButton;
-    QRadioButton *originalSizeRadio, *fitToWindowRadio;
-    ImageView *imageBox;      // the scrollable box with its view
-    PictureCanvas *imageView; // the view itself, 257 x 193 at start, hidden
+    ImagesPage *pictures_ = nullptr;
 
     // ---- Turbo Renamer page
     QLineEdit *prefixEdit;
@@ -356,9 +352,9 @@ private:
     // Per field table index: what the last read put into the control.
     std::vector<std::optional<ShownValue>> shownValues_;
 
-    // ==== Pictures (tagprog1_pictures.cpp) ====
+    // ==== Pictures ====
 public:
-    // Adds a row to ListView5 for each picture of tag24; the caller empties it first.
+    // Adds a row to the picture list for each picture of tag24; the caller empties it first.
     void readpicture();
     // Hides the images page's view; the editing flow calls it before every read.
     void hidePicturePreview();
@@ -366,18 +362,6 @@ public:
     // last file exported to (the settings keep its folder at the end).
     QString exportFolder;
     QString lastExportFile;
-
-private:
-    void setupPictures();
-    // Shows entry `position` of the picture list in the view, sized by the radios.
-    void showPictureAt(int position);
-    void applyPictureSizeRule();
-    void refillPictureList();
-    void addPicture();
-    void editPicture();
-    void deletePicture();
-    void exportPicture();
-    void pictureToClipboard();
 
     // ==== File commands, About buttons, renamer, settings (tagprog1_files.cpp) ====
 public:

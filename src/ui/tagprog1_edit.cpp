@@ -12,6 +12,7 @@
 #include "ui/addlang.h"
 #include "ui/datefield.h"
 #include "ui/entrylistpanel.h"
+#include "ui/imagespage.h"
 #include "ui/nativename.h"
 
 #include <QComboBox>
@@ -211,7 +212,7 @@ void TForm1::Readtags() {
     rememberExtractedPictures();
     for (EntryListPanel *panel : entryPanels_)
         panel->list->clear();
-    ListView5->clear();
+    pictures_->list->clear();
     cleaneditboxes();
     if (tag24->Id3v2present)
         writeframetoedit();
@@ -427,6 +428,14 @@ void TForm1::readUSER() {
 
 void TForm1::readuserText() {
     entryPanel("ListView7")->fill();
+}
+
+void TForm1::readpicture() {
+    pictures_->fill();
+}
+
+void TForm1::hidePicturePreview() {
+    pictures_->hidePreview();
 }
 
 } // namespace tagvane

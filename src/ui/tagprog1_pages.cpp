@@ -244,38 +244,6 @@ void TForm1::buildSubPages() {
     commentsEditButton = entryPanel("ListView4")->editButton;
     commentsRemoveButton = entryPanel("ListView4")->removeButton;
     userTextAddButton = entryPanel("ListView7")->addButton;
-
-    // Images: the picture list with its buttons, the view's controls, the view.
-    QWidget *images = subPage[Images];
-    const auto *pictures = new ListPanel(images, {"Pictures:",
-                                                  "ListView5",
-                                                  {"No.", "Description", "Format", "Type"},
-                                                  {30, 200, 80, 150},
-                                                  {"pictureAddButton", "pictureEditButton", "pictureDeleteButton"},
-                                                  "Delete",
-                                                  34,
-                                                  96});
-    ListView5 = pictures->list;
-    pictureAddButton = pictures->addButton;
-    pictureEditButton = pictures->editButton;
-    pictureDeleteButton = pictures->removeButton;
-    exportButton = makeButton(images, "exportButton", QStringLiteral("Export to file"), {8, 166, 130, 25});
-    clipboardButton = makeButton(images, "clipboardButton", QStringLiteral("Send to clipboard"), {8, 196, 130, 25});
-    zoomInButton = makeButton(images, "zoomInButton", QStringLiteral("Zoom in"), {8, 232, 63, 25});
-    zoomOutButton = makeButton(images, "zoomOutButton", QStringLiteral("Zoom out"), {75, 232, 63, 25});
-    originalSizeRadio = new QRadioButton(QStringLiteral("Original Size"), images);
-    originalSizeRadio->setObjectName(QStringLiteral("originalSizeRadio"));
-    originalSizeRadio->setGeometry(8, 268, 130, 20);
-    fitToWindowRadio = new QRadioButton(QStringLiteral("Fit to Window"), images);
-    fitToWindowRadio->setObjectName(QStringLiteral("fitToWindowRadio"));
-    fitToWindowRadio->setGeometry(8, 292, 130, 20);
-    fitToWindowRadio->setChecked(true);
-    imageBox = new ImageView(imagesPageView, images);
-    imageBox->setObjectName(QStringLiteral("imageBox"));
-    imageBox->move(288, 154);
-    imageView = imageBox->canvas();
-    imageView->setObjectName(QStringLiteral("imageView"));
-    current.track(ListView5);
 }
 
 void TForm1::fillPickLists() {

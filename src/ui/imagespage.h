@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+namespace tagvane {
+
+class ImageView;
+class ListPanel;
+class PictureCanvas;
+class TForm1;
+
+// The editor's images page: the pictures of the open tag, a view of the
+// chosen one, and adding, replacing, deleting, exporting and copying
+// pictures. Every change goes straight into tag24 and the list is rebuilt
+// from it.
+class ImagesPage : public QWidget {
+    Q_OBJECT
+public:
+    ImagesPage(TForm1 &form, QWidget *parent);
+
+    // Adds a row for each picture of tag24; the caller empties the list first.
+    void fill();
+    // Hides the view; the editing flow calls it before every read.
+    void hidePreview();
+
+    // Initial folder of the export dialog (the settings set it at start) and the
+    // last file exported to (the settings keep its folder at the end).
+    QString exportFolder;
+    QString lastExportFile;
+
+    QTreeWidget *list;
+    QPushButton *addButton, *editButton, *deleteButton;
+    QPushButton *exportButton, *clipboardButton, *zoomInButton, *zoomOutButton;
+    QRadioButton *originalSizeRadio, *fitToWindowRadio;
+    ImageView *imageBox;      // the scrollable box with its view
+    PictureCanvas *imageView; // the view itself, 257 x 193 at start, hidden
+
+private:
+    void build();
+    void connectControls();
+    // Shows entry `position` of the list in the view, sized by the radios.
+    void showPictureAt(int position);
+    void applySizeRule();
+    void refill();
+    void addPicture();
+    void editPicture();
+    void deletePicture();
+    void exportPicture();
+    void toClipboard();
+
+    TForm1 &form_;
+};
+
+} // namespace tagvane

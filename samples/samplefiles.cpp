@@ -2,6 +2,7 @@
 // Version 2.4 tags and ID3v1 blocks come from the engine; the engine writes no
 // older version, so the 2.2 and 2.3 tags are built here byte by byte.
 #include "samplefiles.h"
+#include "support/mpegframes.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,8 @@
 namespace tagvane {
 
 namespace {
+
+using tagtest::silentMpegAudio;
 
 const std::string Nul(1, '\0');
 const std::string CrLf = "\r\n";
@@ -301,30 +304,6 @@ const Sample Samples[] = {
 };
 
 } // namespace
-
-std::string silentMpegAudio(int frameCount) {
-    // 144 * 128000 / 44100 = 417.96 bytes per frame: the padding bit adds the
-    // missing byte whenever the remainder has added up to a whole one.
-    constexpr uint32_t numerator = 144 * 128000, rate = 44100;
-    std::string out;
-    uint32_t remainder = 0;
-    for (int i = 0; i < frameCount; ++i) {
-        remainder += numerator % rate;
-        const bool padded = remainder >= rate;
-        if (padded)
-            remainder -= rate;
-        std::string frame(numerator / rate + (padded ? 1 : 0), '\0');
-        // Sync, MPEG-1, Layer III, no CRC; 128 kbit/s, 44.1 kHz, padding;
-        // joint stereo, original. Side information and main data stay zero,
-        // which decodes as silence.
-        frame[0] = '\xFF';
-        frame[1] = '\xFB';
-        frame[2] = padded ? '\x92' : '\x90';
-        frame[3] = '\x64';
-        out += frame;
-    }
-    return out;
-}
 
 std::string latin1(const std::string &utf8) {
     std::string out;

@@ -8,10 +8,9 @@ namespace tagvane {
 // The sample MP3 files that the build puts into build/samples/, so that a new
 // user has something to open on every page of the editor.
 
-// Two seconds of silent MPEG-1 Layer III audio: 128 kbit/s, 44.1 kHz, joint
-// stereo. Frames are 417 bytes, 418 with the padding bit set.
+// Each sample's audio: two seconds of silent MPEG-1 Layer III audio at
+// 128 kbit/s, 44.1 kHz, joint stereo, in this many frames.
 inline constexpr int SampleAudioFrames = 77;
-std::string silentMpegAudio(int frameCount);
 
 // Small pictures with something to see: a sunset in a JPEG, shapes on a
 // transparent ground in a PNG.

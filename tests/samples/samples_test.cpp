@@ -2,6 +2,7 @@
 // after, with the values the editor is meant to show, and real MPEG audio.
 #include "samplefiles.h"
 #include "support/files.h"
+#include "support/mpegframes.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,7 @@ protected:
 TEST(SampleAudio, FramesAddUpToTheStreamRate) {
     // Over n frames the padding bits make up exactly n * 144 * 128000 / 44100 bytes.
     for (int n : {1, 2, 3, 38, tagvane::SampleAudioFrames}) {
-        const std::string audio = tagvane::silentMpegAudio(n);
+        const std::string audio = tagtest::silentMpegAudio(n);
         EXPECT_EQ(audio.size(), static_cast<size_t>(int64_t{n} * 144 * 128000 / 44100)) << n;
         std::string fault;
         EXPECT_EQ(countFrames(audio, 0, audio.size(), fault), n) << fault;

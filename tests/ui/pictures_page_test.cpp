@@ -147,6 +147,19 @@ public:
         dialog->typeCombo()->setCurrentIndex(index);
     }
 
+    // "Add" on the images page, the dialog filled as a user does: the
+    // description, the type, the file loaded through the picture dialog.
+    void addPicture(const QString &description, uint8_t type, const QString &file) {
+        platform.fileAnswers.push_back(file);
+        whenDialogShown([=, this] {
+            dialog->descriptionEdit()->setText(description);
+            pickType(PictureTypeName(type));
+            QTest::mouseClick(dialog->loadButton(), Qt::LeftButton);
+            QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+        });
+        clickNamed("pictureAddButton");
+    }
+
     QTemporaryDir workDir;
     TForm3 *dialog = nullptr;
 };
@@ -340,14 +353,7 @@ TEST_F(PicturesPage, AddThroughTheDialog) {
     readIntoWindow(mp3With({{"a", 3, "image/jpeg", a}}));
     const QString added = image(QStringLiteral("Artist.PNG"), 64, 48, "PNG", Qt::yellow);
 
-    platform.fileAnswers.push_back(added);
-    whenDialogShown([&] {
-        dialog->descriptionEdit()->setText(QStringLiteral("Band"));
-        pickType(PictureTypeName(8));
-        QTest::mouseClick(dialog->loadButton(), Qt::LeftButton);
-        QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
-    });
-    clickNamed("pictureAddButton");
+    addPicture(QStringLiteral("Band"), 8, added);
 
     const PictureEntries &p = form->tag24->PictureList;
     ASSERT_EQ(p.Count, 2);
@@ -384,14 +390,7 @@ TEST_F(PicturesPage, AddedPictureIsWrittenAsAnAttachedPictureFrame) {
     const QString mp3 = mp3With({});
     readIntoWindow(mp3);
     const QString added = image(QStringLiteral("band.png"), 16, 16, "PNG", Qt::green);
-    platform.fileAnswers.push_back(added);
-    whenDialogShown([&] {
-        dialog->descriptionEdit()->setText(QStringLiteral("Band"));
-        pickType(PictureTypeName(8));
-        QTest::mouseClick(dialog->loadButton(), Qt::LeftButton);
-        QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
-    });
-    clickNamed("pictureAddButton");
+    addPicture(QStringLiteral("Band"), 8, added);
     form->tag24->WriteTag();
 
     const auto frames = tagtest::framesOf(readAll(mp3).toStdString());

@@ -1,8 +1,8 @@
 // The three readers, from byte fixtures. Behaviour they share is one table of
 // cases run against every version; what differs follows below.
 #include "id3v2/Idtag24.h"
-#include "id3v2/framemap.h"
 #include "id3v2/testutil.h"
+#include "support/frametable.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,6 @@
 #include <vector>
 
 using namespace tagtest;
-using tagvane::FrameMap;
-using tagvane::FrameMapRow;
 using tagvane::ID3v24;
 
 namespace {
@@ -23,7 +21,7 @@ namespace {
 struct Version {
     int major;
     const char *name;
-    const char *FrameMapRow::*column;
+    const char *FrameValue::*column;
     std::function<std::string(const std::string &, const std::string &, uint8_t, uint8_t)> frame;
     std::string unknownId;
     std::string zeroId;
@@ -31,18 +29,18 @@ struct Version {
 
 const std::vector<Version> &versions() {
     static const std::vector<Version> all = {
-        {4, "2.4", &FrameMapRow::v24, [](auto &id, auto &c, uint8_t a, uint8_t b) { return frame24(id, c, a, b); },
+        {4, "2.4", &FrameValue::v24, [](auto &id, auto &c, uint8_t a, uint8_t b) { return frame24(id, c, a, b); },
          "PRIV", std::string(4, '\0')},
-        {3, "2.3", &FrameMapRow::v23, [](auto &id, auto &c, uint8_t a, uint8_t b) { return frame23(id, c, a, b); },
+        {3, "2.3", &FrameValue::v23, [](auto &id, auto &c, uint8_t a, uint8_t b) { return frame23(id, c, a, b); },
          "PRIV", std::string(4, '\0')},
-        {2, "2.2", &FrameMapRow::v22, [](auto &id, auto &c, uint8_t, uint8_t) { return frame22(id, c); }, "COM",
+        {2, "2.2", &FrameValue::v22, [](auto &id, auto &c, uint8_t, uint8_t) { return frame22(id, c); }, "COM",
          std::string(3, '\0')},
     };
     return all;
 }
 
 std::string idOf(const Version &v, const std::string &property) {
-    for (const auto &row : FrameMap)
+    for (const auto &row : kFrameValues)
         if (property == row.property)
             return row.*v.column;
     return "";
@@ -56,7 +54,7 @@ std::string valueFrame(const Version &v, const std::string &property, const std:
 
 std::map<std::string, std::string> valuesOf(const ID3v24 &t) {
     std::map<std::string, std::string> out;
-    for (const auto &row : FrameMap)
+    for (const auto &row : kFrameValues)
         if (!(t.*row.member).empty())
             out[row.property] = t.*row.member;
     return out;
@@ -160,12 +158,12 @@ TEST(Readers, EveryValueOfTheFrameMapColumn) {
     for (const auto &v : versions()) {
         std::string frames;
         std::map<std::string, std::string> expected;
-        for (const auto &row : FrameMap) {
+        for (const auto &row : kFrameValues) {
             const char *id = row.*v.column;
             if (id == nullptr)
                 continue;
             const std::string value = std::string(row.property) + "-value";
-            frames += v.frame(id, row.kind == tagvane::FrameKind::Text ? NUL + value : value, 0, 0);
+            frames += v.frame(id, isUrl(row) ? value : NUL + value, 0, 0);
             expected[row.property] = value;
         }
         Reader r;

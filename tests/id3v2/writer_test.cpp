@@ -2,9 +2,9 @@
 // here step by step: blank the old tag area, insert zero blocks of 1024 bytes
 // in front when the frames do not fit, then write header and frames at offset 0.
 #include "id3v2/Idtag24.h"
-#include "id3v2/framemap.h"
 #include "id3v2/testutil.h"
 #include "platform/InOutError.h"
+#include "support/frametable.h"
 
 #include <gtest/gtest.h>
 
@@ -213,7 +213,7 @@ TEST(Writer, PicturesComeFromTheirFiles) {
 TEST(Writer, WhatIsWrittenReadsBack) {
     Writer w;
     w.load(tag(4, "", 50) + audio(100));
-    for (const auto &row : tagvane::FrameMap)
+    for (const auto &row : tagtest::kFrameValues)
         w.tag.*row.member = std::string(row.property) + " value";
     for (int i = 1; i <= 3; ++i) {
         const std::string n = std::to_string(i);
@@ -228,7 +228,7 @@ TEST(Writer, WhatIsWrittenReadsBack) {
     r.FileName = w.path;
     r.ReadTag(w.dir.pictures(), false);
     EXPECT_EQ(r.Version, "2.4");
-    for (const auto &row : tagvane::FrameMap)
+    for (const auto &row : tagtest::kFrameValues)
         EXPECT_EQ(r.*row.member, w.tag.*row.member) << row.property;
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(r.CommentList.Description[i], w.tag.CommentList.Description[i]);

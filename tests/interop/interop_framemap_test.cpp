@@ -4,6 +4,7 @@
 #include "id3v2/Idtag24.h"
 #include "id3v2/testutil.h"
 #include "support/framelist.h"
+#include "support/frametable.h"
 
 #include <gtest/gtest.h>
 
@@ -29,77 +30,13 @@ using tagvane::ID3v24;
 
 namespace {
 
-struct Value {
-    const char *property;
-    std::string ID3v24::*member;
-    const char *v24;
-    const char *v23; // nullptr: the 2.3 reader takes this value from no frame
-    const char *v22; // likewise for 2.2
-    // TagLib's name for the value's 2.4 frame; empty where TagLib has none.
-    const char *taglibKey;
-};
-
-// clang-format off
-const Value kValues[] = {
-    {"Album",              &ID3v24::Album,              "TALB", "TALB",  "TAL",  "ALBUM"},
-    {"AlbumSort",          &ID3v24::AlbumSort,          "TSOA", nullptr, nullptr, "ALBUMSORT"},
-    {"ArtistUrl",          &ID3v24::ArtistUrl,          "WOAR", "WOAR",  "WAR",  "ARTISTWEBPAGE"},
-    {"AudioSourceUrl",     &ID3v24::AudioSourceUrl,     "WOAS", "WOAS",  "WAS",  "AUDIOSOURCEWEBPAGE"},
-    {"AudioUrl",           &ID3v24::AudioUrl,           "WOAF", "WOAF",  "WAF",  "FILEWEBPAGE"},
-    {"Band",               &ID3v24::Band,               "TPE2", "TPE2",  "TP2",  "ALBUMARTIST"},
-    {"BeatsPerMinute",     &ID3v24::BeatsPerMinute,     "TBPM", "TBPM",  "TBP",  "BPM"},
-    {"Composer",           &ID3v24::Composer,           "TCOM", "TCOM",  "TCM",  "COMPOSER"},
-    {"Conductor",          &ID3v24::Conductor,          "TPE3", "TPE3",  "TP3",  "CONDUCTOR"},
-    {"ContentGroup",       &ID3v24::ContentGroup,       "TIT1", "TIT1",  "TT1",  "WORK"},
-    {"ContentType",        &ID3v24::ContentType,        "TCON", "TCON",  "TCO",  "GENRE"},
-    {"Copyright",          &ID3v24::Copyright,          "TCOP", "TCOP",  "TCR",  "COPYRIGHT"},
-    {"EncodedBy",          &ID3v24::EncodedBy,          "TENC", "TENC",  "TEN",  "ENCODEDBY"},
-    {"EncodingTime",       &ID3v24::EncodingTime,       "TDEN", nullptr, nullptr, "ENCODINGTIME"},
-    {"InitialKey",         &ID3v24::InitialKey,         "TKEY", "TKEY",  "TKE",  "INITIALKEY"},
-    {"InternetRadioName",  &ID3v24::InternetRadioName,  "TRSN", "TRSN",  nullptr, "RADIOSTATION"},
-    {"InternetRadioOwner", &ID3v24::InternetRadioOwner, "TRSO", "TRSO",  nullptr, "RADIOSTATIONOWNER"},
-    {"Language",           &ID3v24::Language,           "TLAN", "TLAN",  "TLA",  "LANGUAGE"},
-    {"LeadPerformer",      &ID3v24::LeadPerformer,      "TPE1", "TPE1",  "TP1",  "ARTIST"},
-    {"Mood",               &ID3v24::Mood,               "TMOO", nullptr, nullptr, "MOOD"},
-    {"OrigAlbum",          &ID3v24::OrigAlbum,          "TOAL", "TOAL",  "TOT",  "ORIGINALALBUM"},
-    {"OrigArtist",         &ID3v24::OrigArtist,         "TOPE", "TOPE",  "TOA",  "ORIGINALARTIST"},
-    {"OrigTextWriter",     &ID3v24::OrigTextWriter,     "TOLY", "TOLY",  "TOL",  "ORIGINALLYRICIST"},
-    {"OrigTime",           &ID3v24::OrigTime,           "TDOR", "TORY",  "TOR",  "ORIGINALDATE"},
-    {"PartOfSet",          &ID3v24::PartOfSet,          "TPOS", "TPOS",  "TPA",  "DISCNUMBER"},
-    {"PaymentUrl",         &ID3v24::PaymentUrl,         "WPAY", "WPAY",  nullptr, "PAYMENTWEBPAGE"},
-    {"PerformerSort",      &ID3v24::PerformerSort,      "TSOP", nullptr, nullptr, "ARTISTSORT"},
-    {"Publisher",          &ID3v24::Publisher,          "TPUB", "TPUB",  "TPB",  "LABEL"},
-    {"PublisherUrl",       &ID3v24::PublisherUrl,       "WPUB", "WPUB",  "WPB",  "PUBLISHERWEBPAGE"},
-    {"RadioUrl",           &ID3v24::RadioUrl,           "WORS", "WORS",  nullptr, "RADIOSTATIONWEBPAGE"},
-    {"RecordTime",         &ID3v24::RecordTime,         "TDRC", "TRDA",  nullptr, "DATE"},
-    {"RelaseTime",         &ID3v24::RelaseTime,         "TDRL", nullptr, nullptr, "RELEASEDATE"},
-    {"Remixer",            &ID3v24::Remixer,            "TPE4", "TPE4",  "TP4",  "REMIXER"},
-    {"SubTitle",           &ID3v24::SubTitle,           "TIT3", "TIT3",  "TT3",  "SUBTITLE"},
-    {"SubTitleOfSet",      &ID3v24::SubTitleOfSet,      "TSST", nullptr, nullptr, ""},
-    {"TagTime",            &ID3v24::TagTime,            "TDTG", nullptr, nullptr, "TAGGINGDATE"},
-    {"TextWriter",         &ID3v24::TextWriter,         "TEXT", "TEXT",  "TXT",  "LYRICIST"},
-    {"Title",              &ID3v24::Title,              "TIT2", "TIT2",  "TT2",  "TITLE"},
-    {"TitleSort",          &ID3v24::TitleSort,          "TSOT", nullptr, nullptr, "TITLESORT"},
-    {"TrackNum",           &ID3v24::TrackNum,           "TRCK", "TRCK",  "TRK",  "TRACKNUMBER"},
-    {"CopyRightUrl",       &ID3v24::CopyRightUrl,       "WCOP", "WCOP",  nullptr, "COPYRIGHTURL"},
-    {"CommercialUrl",      &ID3v24::CommercialUrl,      "WCOM", "WCOM",  nullptr, ""},
-    {"FileOwner",          &ID3v24::FileOwner,          "TOWN", nullptr, nullptr, "OWNER"},
-    {"Produced",           &ID3v24::Produced,           "TPRO", nullptr, nullptr, "PRODUCEDNOTICE"},
-};
-// clang-format on
-static_assert(std::size(kValues) == 44);
-
-bool isUrl(const Value &v) {
-    return v.v24[0] == 'W';
-}
-
 // A value no other row shares, so a value in the wrong frame shows.
-std::string valueOf(const Value &v) {
+std::string valueOf(const FrameValue &v) {
     return std::string(v.property) + "-value";
 }
 
 // Frame content: text frames start with encoding byte 0, URL frames do not.
-std::string contentOf(const Value &v) {
+std::string contentOf(const FrameValue &v) {
     return isUrl(v) ? valueOf(v) : NUL + valueOf(v);
 }
 
@@ -128,12 +65,12 @@ TEST(FrameMapOracle, OurWriteCarriesEachValueInItsFrameInOrder) {
     Song song;
     writeFile(song.path, mpegFrames(10));
     song.read();
-    for (const Value &v : kValues)
+    for (const FrameValue &v : kFrameValues)
         song.tag.*v.member = valueOf(v);
     song.tag.WriteTag();
 
     std::vector<std::pair<std::string, std::string>> expected;
-    for (const Value &v : kValues)
+    for (const FrameValue &v : kFrameValues)
         expected.emplace_back(v.v24, contentOf(v));
     EXPECT_EQ(framesOf(readFile(song.path)), expected);
 
@@ -141,7 +78,7 @@ TEST(FrameMapOracle, OurWriteCarriesEachValueInItsFrameInOrder) {
     ASSERT_TRUE(f.isValid());
     ASSERT_TRUE(f.hasID3v2Tag());
     TagLib::ID3v2::Tag *tag = f.ID3v2Tag();
-    for (const Value &v : kValues) {
+    for (const FrameValue &v : kFrameValues) {
         const auto &frames = tag->frameListMap()[v.v24];
         ASSERT_EQ(frames.size(), 1u) << v.property;
         const TagLib::ID3v2::Frame *frame = frames.front();
@@ -162,30 +99,30 @@ TEST(FrameMapOracle, OurWriteCarriesEachValueInItsFrameInOrder) {
 TEST(FrameMapOracle, EachVersionsIdsReadIntoTheirValue) {
     struct Version {
         int major;
-        const char *Value::*column;
+        const char *FrameValue::*column;
         std::string (*frame)(const std::string &, const std::string &);
     };
     const Version versions[] = {
-        {4, &Value::v24, [](const std::string &id, const std::string &c) { return frame24(id, c); }},
-        {3, &Value::v23, [](const std::string &id, const std::string &c) { return frame23(id, c); }},
-        {2, &Value::v22, [](const std::string &id, const std::string &c) { return frame22(id, c); }},
+        {4, &FrameValue::v24, [](const std::string &id, const std::string &c) { return frame24(id, c); }},
+        {3, &FrameValue::v23, [](const std::string &id, const std::string &c) { return frame23(id, c); }},
+        {2, &FrameValue::v22, [](const std::string &id, const std::string &c) { return frame22(id, c); }},
     };
     for (const Version &version : versions) {
         SCOPED_TRACE("version 2." + std::to_string(version.major));
         std::string frames;
-        for (const Value &v : kValues)
+        for (const FrameValue &v : kFrameValues)
             if (const char *id = v.*version.column)
                 frames += version.frame(id, contentOf(v));
         // In 2.3, the 2.4-only IDs are foreign frames and carry nothing.
         if (version.major == 3)
-            for (const Value &v : kValues)
+            for (const FrameValue &v : kFrameValues)
                 if (v.v23 == nullptr)
                     frames += frame23(v.v24, NUL + "not 2.3");
         Song song;
         writeFile(song.path, tag(version.major, frames) + mpegFrames(10));
         song.read();
         size_t taken = 0;
-        for (const Value &v : kValues) {
+        for (const FrameValue &v : kFrameValues) {
             const bool inVersion = v.*version.column != nullptr;
             EXPECT_EQ(song.tag.*v.member, inVersion ? valueOf(v) : "") << v.property;
             taken += inVersion;
@@ -200,7 +137,7 @@ TEST(FrameMapOracle, EachVersionsIdsReadIntoTheirValue) {
         TagLib::MPEG::File f(song.path.c_str());
         ASSERT_TRUE(f.hasID3v2Tag());
         auto &map = f.ID3v2Tag()->frameListMap();
-        for (const Value &v : kValues) {
+        for (const FrameValue &v : kFrameValues) {
             const char *id = v.*version.column;
             if (id == nullptr || (version.major == 3 && id == std::string("TRDA")))
                 continue;
@@ -224,7 +161,7 @@ TEST(FrameMapOracle, TagLibsFramesReadIntoTheirValue) {
             TagLib::MPEG::File f(song.path.c_str());
             TagLib::ID3v2::Tag *tag = f.ID3v2Tag(true);
             TagLib::PropertyMap properties;
-            for (const Value &v : kValues)
+            for (const FrameValue &v : kFrameValues)
                 if (*v.taglibKey != '\0')
                     properties.insert(v.taglibKey, TagLib::StringList(TagLib::String(valueOf(v))));
             const TagLib::PropertyMap refused = tag->setProperties(properties);
@@ -244,7 +181,7 @@ TEST(FrameMapOracle, TagLibsFramesReadIntoTheirValue) {
         }
         song.read();
         ASSERT_EQ(song.tag.Version, version == TagLib::ID3v2::v4 ? "2.4" : "2.3");
-        for (const Value &v : kValues) {
+        for (const FrameValue &v : kFrameValues) {
             std::string expected = valueOf(v);
             // TagLib writes 2.3 without the 2.4-only frames, a 2.3 recording
             // date as TYER, a frame the 2.3 reader does not take, and of the

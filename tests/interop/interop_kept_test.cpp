@@ -1,7 +1,6 @@
 // Frames our model has no place for, written by an independent library, carried
 // through one of our rewrites and read back by that library as they were.
 #include "id3v2/Idtag24.h"
-#include "id3v2/framemap.h"
 #include "id3v2/testutil.h"
 
 #include <gtest/gtest.h>
@@ -165,9 +164,6 @@ TEST(InteropKeptFrames, TagLibFramesSurviveOurRewrite) {
         {"album grows the tag", TagLib::ID3v2::v4, 4, TagLib::String::UTF8, std::string(3000, 'n'), true},
         {"album grows the tag", TagLib::ID3v2::v3, 3, TagLib::String::UTF16, std::string(3000, 'n'), true},
     };
-    const auto albumRow = std::find_if(std::begin(tagvane::FrameMap), std::end(tagvane::FrameMap),
-                                       [](const tagvane::FrameMapRow &row) { return std::string(row.v24) == "TALB"; });
-    ASSERT_NE(albumRow, std::end(tagvane::FrameMap));
     const std::string audio = mpegFrames(20);
     for (const KeptCase &c : cases) {
         const std::string what = std::string(c.what) + (c.major == 3 ? ", 2.3 tag" : ", 2.4 tag");
@@ -219,7 +215,7 @@ TEST(InteropKeptFrames, TagLibFramesSurviveOurRewrite) {
         EXPECT_EQ(t.UserTextList.Count, 0) << what;
         EXPECT_EQ(t.PictureList.Count, 0) << what;
         EXPECT_EQ(t.KeptFrameCount(), 5) << what;
-        t.*albumRow->member = c.newAlbum;
+        t.Album = c.newAlbum;
         t.WriteTag();
 
         expectFrames(song, 4, c.userEncoding, c.newAlbum, what + ", rewritten by us");

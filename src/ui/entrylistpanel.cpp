@@ -81,19 +81,11 @@ std::span<const EntryListKind> entryListKinds() {
     return kinds;
 }
 
-// ---- ListPanel
-
-ListPanel::ListPanel(QWidget *page, const ListPanelShape &shape) : QObject(page) {
-    auto *label = new QLabel(QString::fromLatin1(shape.label), page);
-    label->setGeometry(panelLeft, shape.top, 200, 16);
-
-    list = new QTreeWidget(page);
-    list->setObjectName(QString::fromLatin1(shape.list));
-    list->setGeometry(panelLeft, shape.top + listTop, listWidth, shape.height);
-    QStringList columns;
-    for (const char *c : shape.columns)
-        if (c != nullptr)
-            columns << QString::fromLatin1(c);
+QTreeWidget *makeRowList(QWidget *page, const char *name, QRect place, const QStringList &columns,
+                         std::span<const int> widths) {
+    auto *list = new QTreeWidget(page);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setGeometry(place);
     list->setHeaderLabels(columns);
     list->setRootIsDecorated(false);
     list->setItemsExpandable(false);
@@ -105,8 +97,23 @@ ListPanel::ListPanel(QWidget *page, const ListPanelShape &shape) : QObject(page)
     list->header()->setSectionsClickable(false);
     list->header()->setSectionsMovable(false);
     list->header()->setStretchLastSection(false);
-    for (int i = 0; i < int(columns.size()); ++i)
-        list->setColumnWidth(i, shape.widths[size_t(i)]);
+    for (size_t i = 0; i < widths.size(); ++i)
+        list->setColumnWidth(static_cast<int>(i), widths[i]);
+    return list;
+}
+
+// ---- ListPanel
+
+ListPanel::ListPanel(QWidget *page, const ListPanelShape &shape) : QObject(page) {
+    auto *label = new QLabel(QString::fromLatin1(shape.label), page);
+    label->setGeometry(panelLeft, shape.top, 200, 16);
+
+    QStringList columns;
+    for (const char *c : shape.columns)
+        if (c != nullptr)
+            columns << QString::fromLatin1(c);
+    list = makeRowList(page, shape.list, {panelLeft, shape.top + listTop, listWidth, int(shape.height)}, columns,
+                       std::span(shape.widths).first(size_t(columns.size())));
 
     const QString captions[3] = {QStringLiteral("Add"), QStringLiteral("Edit"),
                                  QString::fromLatin1(shape.removeCaption)};

@@ -9,6 +9,7 @@
 #include <span>
 
 class QPushButton;
+class QRect;
 class QTreeWidget;
 class QWidget;
 
@@ -47,6 +48,10 @@ struct EntryListKind {
 
 // The five entry lists, in the order their pages are built.
 std::span<const EntryListKind> entryListKinds();
+
+// A list of rows in columns under a header that does not sort, one row picked at a time.
+QTreeWidget *makeRowList(QWidget *page, const char *name, QRect place, const QStringList &columns,
+                         std::span<const int> widths);
 
 // A labelled list with its "Add", "Edit" and "Remove" buttons to its right,
 // built on a page. The controls belong to the page, so they keep their places

@@ -6,6 +6,7 @@
 #include "ui/imagespage.h"
 #include "ui/nativename.h"
 #include "ui/pictureview.h"
+#include "ui/renamerpage.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -135,7 +136,6 @@ TForm1::TForm1(const QString &programFolder, UiPlatform &platform, QWidget *pare
     buildFrame();
     buildEditorPage();
     buildSubPages();
-    buildRenamerPage();
     buildAboutPage();
     connectNavigation();
 
@@ -252,7 +252,10 @@ void TForm1::buildFrame() {
     selection = browser_->selection;
     browserResultLabel = browser_->browserResultLabel;
     editorPage = makePage(pageArea, "editorPage");
-    renamerPage = makePage(pageArea, "renamerPage");
+    renamer_ = new TurboRenamerPage(*this, pageArea);
+    pageArea->addWidget(renamer_);
+    renamerPage = renamer_;
+    templateList = renamer_->templateList;
     aboutPage = makePage(pageArea, "aboutPage");
 }
 
@@ -271,8 +274,7 @@ void TForm1::connectNavigation() {
 
     command(ToolButton13, [this] { showPage(FileBrowserPage); });
     command(ToolButton8, [this] {
-        renamerProgress->setValue(0);
-        renamerCounter->setText(QStringLiteral("0 of 0"));
+        renamer_->resetProgress();
         showPage(RenamerPage);
     });
     for (const auto &box : idTagToolbar) {
@@ -339,6 +341,14 @@ void TForm1::pressButton(QToolButton *button) {
 
 void TForm1::refreshform() {
     platform_.processEvents();
+}
+
+void TForm1::showBatchEnd(const QString &result) {
+    rereadFileList();
+    setLeftTab(Mp3FileTab);
+    showPage(FileBrowserPage);
+    pressButton(ToolButton13);
+    browser_->showBatchResult(result);
 }
 
 // ---- Commands

@@ -53,6 +53,7 @@ class TForm2;
 class TForm3;
 class EntryListPanel;
 class ImagesPage;
+class TurboRenamerPage;
 class ImageView;
 class PictureCanvas;
 class Id3v1;
@@ -159,6 +160,8 @@ public:
     void showBrowsingSide();
     // Lets the window process pending events; batches call it between files.
     void refreshform();
+    // The end of a batch: back to the file browser, re-read, which says `result`.
+    void showBatchEnd(const QString &result);
 
     // ---- Selection list, for every part (positions are 1-based)
 
@@ -262,16 +265,8 @@ public:
     ImagesPage *pictures_ = nullptr;
 
     // ---- Turbo Renamer page
-    QLineEdit *prefixEdit;
-    QComboBox *frameNameCombo;
-    QLineEdit *suffixEdit;
-    QPushButton *templateAddButton;
-    QPushButton *templateDeleteButton;
+    TurboRenamerPage *renamer_ = nullptr;
     QTreeWidget *templateList;
-    QLabel *renamePreview;
-    QPushButton *renameButton;
-    QProgressBar *renamerProgress;
-    QLabel *renamerCounter;
 
     // ---- About page
     QPushButton *registerButton;
@@ -287,7 +282,6 @@ private:
     void buildEditorPage();
     // tagprog1_pages.cpp
     void buildSubPages();
-    void buildRenamerPage();
     void buildAboutPage();
     void fillPickLists();
     void connectNavigation();
@@ -402,8 +396,6 @@ public:
 
 private:
     void setupFileCommands();
-    void addTemplate();
-    void deleteTemplate();
     void playFile();
     void killTag();
     void deleteFile();
@@ -437,7 +429,6 @@ private:
     // Adds what it can; `problems` holds lines already found for the message.
     void addGivenPaths(const QStringList &paths, QStringList problems);
     void showOpenFileName();
-    void showBatchResult(const QString &text);
     // Moves the window so that its frame's corner is at `position`, also when
     // the window manager frames it only after it is shown.
     void placeFrameAt(QPoint position);

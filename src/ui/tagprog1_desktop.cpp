@@ -171,10 +171,6 @@ void TForm1::showOpenFileName() {
     openFileLabel->setToolTip(currentFile_);
 }
 
-void TForm1::showBatchResult(const QString &text) {
-    browser_->showBatchResult(text);
-}
-
 // ---- The window's place
 
 void TForm1::placeFrameAt(QPoint position) {

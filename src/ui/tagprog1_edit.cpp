@@ -10,6 +10,7 @@
 #include "platform/File.h"
 #include "platform/codepage.h"
 #include "ui/addlang.h"
+#include "ui/batchrunner.h"
 #include "ui/datefield.h"
 #include "ui/entrylistpanel.h"
 #include "ui/imagespage.h"
@@ -343,35 +344,20 @@ void TForm1::writeForAll() {
     writeCurrentFile();
     // Every file receives the same tag; frames kept from the open file stay out.
     tag24->ClearKeptFrames();
-    {
-        // Events run between the files; no other command may start meanwhile.
-        BatchScope batch(*this);
-        BusyCursor busy(platform());
-        const int n = selectionCount();
-        const float step = 100.0f / static_cast<float>(n);
-        const QString total = QString::number(n);
-        const std::string pictures = toNativePath(pictureFolder());
-        for (int a = 1; a <= n; ++a) {
-            const std::string path = toNativePath(selectionFullPath(a));
-            requireRegularFile(path, true);
-            tag24->FileName = path;
-            tag24->ReadTag(pictures, true);
-            tag1->FileName = path;
-            tag24->WriteTag();
-            tag1->WriteTag();
-            // nearbyint rounds halves to even under the default rounding mode.
-            const float done = static_cast<float>(a) * step;
-            editorProgress->setValue(static_cast<int>(std::nearbyint(done)));
-            editorCounter->setText(QString::number(a) + QStringLiteral(" of ") + total);
-            refreshform();
-        }
-    }
-    rereadFileList();
-    setLeftTab(Mp3FileTab);
-    showPage(FileBrowserPage);
-    pressButton(ToolButton13);
-    const int n = selectionCount();
-    showBatchResult(QStringLiteral("Write for all: tags written to %1 of %2 files").arg(n).arg(n));
+    const std::string pictures = toNativePath(pictureFolder());
+    BusyCursor busy(platform());
+    BatchRunner(*this, editorProgress, editorCounter)
+        .run(
+            [&](int row) {
+                const std::string path = toNativePath(selectionFullPath(row));
+                requireRegularFile(path, true);
+                tag24->FileName = path;
+                tag24->ReadTag(pictures, true);
+                tag1->FileName = path;
+                tag24->WriteTag();
+                tag1->WriteTag();
+            },
+            [](int n) { return QStringLiteral("Write for all: tags written to %1 of %2 files").arg(n).arg(n); });
 }
 
 void TForm1::copyToV1() {

@@ -14,6 +14,7 @@
 #include "ui/addeditimage.h"
 #include "ui/addlang.h"
 #include "ui/nativename.h"
+#include "ui/renamerpage.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -42,8 +43,6 @@ const std::string positionSection = "Position";
 const std::string pathSection = "Path";
 const std::string templateSection = "Rename Template";
 
-enum TemplateColumn { PrefixColumn = 0, FrameNameColumn = 1, SuffixColumn = 2 };
-
 QString fromNative(const std::string &s) {
     return fromNativePath(s);
 }
@@ -68,24 +67,6 @@ QString xdgFolder(const char *variable, const QString &fallback) {
 
 bool writableFolder(const QString &folder) {
     return QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
-}
-
-std::vector<RenameTemplate> renameTemplates(const QTreeWidget *list) {
-    std::vector<RenameTemplate> out;
-    out.reserve(static_cast<size_t>(list->topLevelItemCount()));
-    for (int r = 0; r < list->topLevelItemCount(); ++r) {
-        const QTreeWidgetItem *row = list->topLevelItem(r);
-        out.push_back({utf8ToCp1252(toNative(row->text(PrefixColumn))),
-                       utf8ToCp1252(toNative(row->text(FrameNameColumn))),
-                       utf8ToCp1252(toNative(row->text(SuffixColumn)))});
-    }
-    return out;
-}
-
-// "/" separates folders here as "\\" does on the system the message was written for.
-bool hasForbiddenChar(const QString &text) {
-    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?')) || text.contains(QLatin1Char('\\')) ||
-           text.contains(QLatin1Char('/'));
 }
 
 // How much a span of the window and a span of a screen overlap; 0 or less
@@ -170,17 +151,6 @@ QPoint TForm1::placeOnScreens(QPoint position, QSize size, const QList<QRect> &s
 // ---- Wiring
 
 void TForm1::setupFileCommands() {
-    command(templateAddButton, [this] { addTemplate(); });
-    command(templateDeleteButton, [this] { deleteTemplate(); });
-    command(renameButton, [this] {
-        const auto answer = showMessage(
-            QStringLiteral("Caution"), QStringLiteral("Do you realy want to rename all files in the selection list?"),
-            UiPlatform::Icon::Question, int(UiPlatform::Button::Yes) | int(UiPlatform::Button::No),
-            UiPlatform::Button::No);
-        if (answer == UiPlatform::Button::Yes)
-            RenameSelection();
-    });
-
     command(ToolButton9, [this] { playFile(); });
     command(ToolButton10, [this] { killTag(); });
     command(ToolButton11, [this] { deleteFile(); });
@@ -191,85 +161,6 @@ void TForm1::setupFileCommands() {
     // The desktop opener needs a scheme in front of the host name.
     command(checkVersionButton,
             [this] { platform().shellOpen(QStringLiteral("https://") + QLatin1String(authorWebPage), {}); });
-}
-
-// ---- Turbo Renamer page
-
-void TForm1::appendTemplate(const QString &prefix, const QString &frameName, const QString &suffix) {
-    auto *row = new QTreeWidgetItem(templateList);
-    row->setText(PrefixColumn, prefix);
-    row->setText(FrameNameColumn, frameName);
-    row->setText(SuffixColumn, suffix);
-}
-
-void TForm1::addTemplate() {
-    if (hasForbiddenChar(prefixEdit->text()) || hasForbiddenChar(suffixEdit->text())) {
-        showMessage(QStringLiteral("Warning"),
-                    QStringLiteral("File name cannot contain *, ?, \\. Please replace these chars."),
-                    UiPlatform::Icon::Error);
-        return;
-    }
-    appendTemplate(prefixEdit->text(), frameNameCombo->currentIndex() < 0 ? QString() : frameNameCombo->currentText(),
-                   suffixEdit->text());
-    ShowRenamePreview();
-}
-
-void TForm1::deleteTemplate() {
-    const QList<QTreeWidgetItem *> picked = templateList->selectedItems();
-    if (picked.isEmpty())
-        return;
-    delete picked.first();
-    ShowRenamePreview();
-}
-
-void TForm1::ShowRenamePreview() {
-    QString text;
-    for (int r = 0; r < templateList->topLevelItemCount(); ++r) {
-        const QTreeWidgetItem *row = templateList->topLevelItem(r);
-        text += row->text(PrefixColumn) + row->text(FrameNameColumn) + row->text(SuffixColumn);
-    }
-    renamePreview->setText(text + QStringLiteral(".mp3"));
-}
-
-void TForm1::RenameSelection() {
-    const int n = selectionCount();
-    if (n > 0) {
-        // Nothing else may change the list or the tags while events come through.
-        BatchScope batch(*this);
-        const float step = 100.0f / static_cast<float>(n);
-        const QString total = QString::number(n);
-        const std::vector<RenameTemplate> templates = renameTemplates(templateList);
-        const std::string pictures = toNative(pictureFolder());
-        for (int i = 1; i <= n; ++i) {
-            const std::string folder = toNative(selectionPath(i));
-            const std::string fullName = folder + toNative(selectionFile(i));
-            requireRegularFile(fullName);
-            tag24->FileName = fullName;
-            tag1->FileName = fullName;
-            tag24->ReadTag(pictures, false);
-            rememberExtractedPictures();
-            tag1->ReadTag();
-
-            std::string newName = RenameLengthRule(BuildRenameName(templates, *tag24, *tag1));
-            try {
-                renameNoReplace(fullName, folder + newName);
-            } catch (const InOutError &) {
-                // A clash, or any other refusal: once more with the row's number in front.
-                newName = RenameLengthRule(std::to_string(i) + newName);
-                renameNoReplace(fullName, folder + newName);
-            }
-            setSelectionFile(i, fromNative(newName));
-            // The default rounding mode rounds halves to the even neighbour.
-            renamerProgress->setValue(static_cast<int>(std::lrint(static_cast<float>(i) * step)));
-            renamerCounter->setText(QString::number(i) + QStringLiteral(" of ") + total);
-            refreshform();
-        }
-    }
-    rereadFileList();
-    setLeftTab(Mp3FileTab);
-    showPage(FileBrowserPage);
-    pressButton(ToolButton13);
-    showBatchResult(QStringLiteral("Turbo Renamer: %1 of %2 files renamed").arg(n).arg(n));
 }
 
 // ---- File commands
@@ -359,21 +250,16 @@ void TForm1::FormShow() {
     if (Form2 != nullptr)
         Form2->setImportFolder(openTextDir);
 
-    templateList->clear();
     const int count = templateRowCount(ini);
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(count);
+    std::vector<TurboRenamerPage::Template> templates;
+    templates.reserve(size_t(count));
     for (int i = 1; i <= count; ++i) {
         const std::string n = std::to_string(i);
-        auto *row = new QTreeWidgetItem;
-        row->setText(PrefixColumn, fromNative(ini.readString(templateSection, n + "Prefix", {})));
-        row->setText(FrameNameColumn, fromNative(ini.readString(templateSection, n + "FrameName", {})));
-        row->setText(SuffixColumn, fromNative(ini.readString(templateSection, n + "Suffix", {})));
-        rows << row;
+        templates.push_back({fromNative(ini.readString(templateSection, n + "Prefix", {})),
+                             fromNative(ini.readString(templateSection, n + "FrameName", {})),
+                             fromNative(ini.readString(templateSection, n + "Suffix", {}))});
     }
-    // All at once: the view lays itself out once, not once per row.
-    templateList->addTopLevelItems(rows);
-    ShowRenamePreview();
+    renamer_->setTemplates(templates);
 
     pressButton(ToolButton13);
     pressButton(ToolButton2);
@@ -396,14 +282,13 @@ void TForm1::FormDestroy() {
         if (!fileListFolder().isEmpty() && fileListFolder() != startFolder_)
             ini.writeString(pathSection, "LastFolder", toNative(fileListFolder()));
 
-        const int rows = templateList->topLevelItemCount();
-        ini.writeInteger(templateSection, "NumberOfItems", rows);
-        for (int i = 1; i <= rows; ++i) {
-            const QTreeWidgetItem *row = templateList->topLevelItem(i - 1);
-            const std::string n = std::to_string(i);
-            ini.writeString(templateSection, n + "Prefix", toNative(row->text(PrefixColumn)));
-            ini.writeString(templateSection, n + "Framename", toNative(row->text(FrameNameColumn)));
-            ini.writeString(templateSection, n + "Suffix", toNative(row->text(SuffixColumn)));
+        const std::vector<TurboRenamerPage::Template> templates = renamer_->templates();
+        ini.writeInteger(templateSection, "NumberOfItems", int(templates.size()));
+        for (size_t i = 0; i < templates.size(); ++i) {
+            const std::string n = std::to_string(i + 1);
+            ini.writeString(templateSection, n + "Prefix", toNative(templates[i].prefix));
+            ini.writeString(templateSection, n + "Framename", toNative(templates[i].frameName));
+            ini.writeString(templateSection, n + "Suffix", toNative(templates[i].suffix));
         }
         ini.save();
     } catch (const InOutError &) {
@@ -475,6 +360,18 @@ void TForm1::cleanPictureFolder() {
         if (f.isFile() && !f.isSymLink() && inPictureFolder(f))
             tryRemove(f);
     }
+}
+
+void TForm1::ShowRenamePreview() {
+    renamer_->showPreview();
+}
+
+void TForm1::RenameSelection() {
+    renamer_->renameSelection();
+}
+
+void TForm1::appendTemplate(const QString &prefix, const QString &frameName, const QString &suffix) {
+    renamer_->appendTemplate(prefix, frameName, suffix);
 }
 
 } // namespace tagvane

@@ -134,38 +134,11 @@ constexpr int columnGap = 16;
 constexpr int fieldHeight = 21;
 constexpr int narrowWidth = 50;
 
-QTreeWidget *makeEntryList(QWidget *page, const char *name, QRect place, const QStringList &columns,
-                           const std::vector<int> &widths) {
-    auto *list = new QTreeWidget(page);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setGeometry(place);
-    list->setHeaderLabels(columns);
-    list->setRootIsDecorated(false);
-    list->setItemsExpandable(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setAllColumnsShowFocus(true);
-    list->header()->setSectionsClickable(false);
-    list->header()->setSectionsMovable(false);
-    list->header()->setStretchLastSection(false);
-    for (size_t i = 0; i < widths.size(); ++i)
-        list->setColumnWidth(static_cast<int>(i), widths[i]);
-    return list;
-}
-
 QPushButton *makeButton(QWidget *page, const char *name, const QString &caption, QRect place) {
     auto *b = new QPushButton(caption, page);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(place);
     return b;
-}
-
-QLabel *makeLabel(QWidget *page, const QString &caption, int left, int top, int width = 200) {
-    auto *l = new QLabel(caption, page);
-    l->setGeometry(left, top, width, 16);
-    return l;
 }
 
 } // namespace
@@ -264,63 +237,6 @@ void TForm1::fillPickLists() {
     ComboBox2->setCurrentIndex(-1);
     ComboBox3->setCurrentIndex(-1);
     ComboBox4->setCurrentIndex(-1);
-}
-
-void TForm1::buildRenamerPage() {
-    QWidget *page = renamerPage;
-    QFont headingFont = font();
-    headingFont.setBold(true);
-    headingFont.setPixelSize(16);
-    auto *heading = new QLabel(QStringLiteral("Turbo Renamer"), page);
-    heading->setObjectName(QStringLiteral("renamerHeading"));
-    heading->setFont(headingFont);
-    heading->setGeometry(8, 14, 560, 24);
-
-    makeLabel(page, QStringLiteral("Prefix"), 8, 50, 150);
-    prefixEdit = new QLineEdit(page);
-    prefixEdit->setObjectName(QStringLiteral("prefixEdit"));
-    prefixEdit->setGeometry(8, 67, 150, 21);
-    makeLabel(page, QStringLiteral("Frame name:"), 170, 50, 200);
-    frameNameCombo = new QComboBox(page);
-    frameNameCombo->setObjectName(QStringLiteral("frameNameCombo"));
-    frameNameCombo->setGeometry(170, 66, 200, 22);
-    frameNameCombo->setEditable(false);
-    frameNameCombo->setMaxVisibleItems(20);
-    for (const std::string &name : RenameFrameNames())
-        frameNameCombo->addItem(QString::fromStdString(cp1252ToUtf8(name)));
-    frameNameCombo->setCurrentIndex(-1);
-    makeLabel(page, QStringLiteral("Suffix:"), 382, 50, 150);
-    suffixEdit = new QLineEdit(page);
-    suffixEdit->setObjectName(QStringLiteral("suffixEdit"));
-    suffixEdit->setGeometry(382, 67, 150, 21);
-
-    templateAddButton = makeButton(page, "templateAddButton", QStringLiteral("Add to list"), {8, 100, 110, 25});
-    templateDeleteButton =
-        makeButton(page, "templateDeleteButton", QStringLiteral("Delete from list"), {126, 100, 110, 25});
-
-    makeLabel(page, QStringLiteral("Rename Template List:"), 8, 138);
-    templateList = makeEntryList(page, "templateList", {8, 155, 424, 190},
-                                 {QStringLiteral("Prefix"), QStringLiteral("Frame Name"), QStringLiteral("Sufix")},
-                                 {100, 200, 100});
-
-    makeLabel(page, QStringLiteral("Renamed File Name:"), 8, 356, 120);
-    renamePreview = new QLabel(QStringLiteral("Unknown"), page);
-    renamePreview->setObjectName(QStringLiteral("renamePreview"));
-    renamePreview->setGeometry(130, 356, 447, 16);
-    renameButton =
-        makeButton(page, "renameButton", QStringLiteral("Rename files in selection list"), {8, 384, 200, 25});
-
-    renamerProgress = new QProgressBar(page);
-    renamerProgress->setObjectName(QStringLiteral("renamerProgress"));
-    renamerProgress->setGeometry(0, 432, 489, 16);
-    renamerProgress->setRange(0, 100);
-    renamerProgress->setValue(0);
-    renamerProgress->setTextVisible(false);
-    const int doneWidth = fontMetrics().horizontalAdvance(QStringLiteral("Done:")) + 2;
-    makeLabel(page, QStringLiteral("Done:"), 494, 432, doneWidth);
-    renamerCounter = new QLabel(QStringLiteral("0 of 0"), page);
-    renamerCounter->setObjectName(QStringLiteral("renamerCounter"));
-    renamerCounter->setGeometry(494 + doneWidth, 432, 585 - 494 - doneWidth, 16);
 }
 
 void TForm1::buildAboutPage() {

@@ -1,7 +1,9 @@
 // ID3v2 engine against TagLib on the same files in the same run. Each case
 // exists as ".../ours" and ".../taglib"; the main in engine_id3v2_main.cpp
 // prints the ratios.
+#include "id3v1/Id3.h"
 #include "id3v2/Idtag24.h"
+#include "platform/File.h"
 #include "support/mpegframes.h"
 #include "support/tempfolder.h"
 
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using tagvane::ID3v24;
@@ -304,6 +307,47 @@ void BM_EditAfterGrow10MB_taglib(benchmark::State &state) {
     state.counters["in_place"] = inPlace;
 }
 
+// "Write for all" over 1,000 files whose tags have room: for each file the
+// header-only read, the ID3v2 tag written in place and the ID3v1 block
+// overwritten, as the window's batch does. One iteration writes all files.
+const std::vector<std::string> &batchFiles() {
+    static const std::vector<std::string> paths = [] {
+        std::vector<std::string> out;
+        fs::create_directories(folder() / "batch");
+        const std::string tagged = std::string("ID3\x04\0\0\0\0\x20\0", 10) + std::string(4096, '\0');
+        std::string block(128, '\0');
+        block.replace(0, 3, "TAG");
+        for (int i = 0; i < 1000; ++i) {
+            out.push_back((folder() / "batch" / ("song" + std::to_string(i) + ".mp3")).string());
+            writeBytes(out.back(), tagged + tagtest::mpegAudio(64 * 1024) + block);
+        }
+        return out;
+    }();
+    return paths;
+}
+
+void BM_WriteForAll1000InPlace_ours(benchmark::State &state) {
+    const auto &paths = batchFiles();
+    ID3v24 t;
+    tagvane::Id3v1 v1;
+    t.Title = "A title for every file";
+    t.LeadPerformer = "An artist";
+    t.Album = "An album";
+    t.SetComment(std::string(1, '\0'), "eng", "A comment", 1);
+    v1.Title = t.Title;
+    v1.Artist = t.LeadPerformer;
+    for (auto _ : state) {
+        for (const std::string &path : paths) {
+            tagvane::requireRegularFile(path, true);
+            t.FileName = v1.FileName = path;
+            t.ReadTag(pictures(), true);
+            t.WriteTag();
+            v1.WriteTag();
+        }
+    }
+    state.counters["files"] = static_cast<double>(paths.size());
+}
+
 long statusKb(const char *key) {
     std::ifstream in("/proc/self/status");
     std::string line;
@@ -357,6 +401,7 @@ BENCHMARK(BM_WriteGrow10MB_ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteGrow10MB_taglib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditAfterGrow10MB_ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditAfterGrow10MB_taglib)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteForAll1000InPlace_ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemory50MBPicture_ours)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemory50MBPicture_taglib)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/File.h"
+#include "platform/journal.h"
 
 namespace tagvane {
 
@@ -136,22 +137,15 @@ void Id3v1::WriteTag() {
     }
     // Only a full marker proves the last 128 bytes are a block and not audio.
     const bool hasBlock = std::memcmp(marker, "TAG", 3) == 0;
-    file.seek(hasBlock ? size - BlockSize : size);
-    try {
-        file.write(block.data(), block.size());
-        file.close();
-    } catch (const InOutError &) {
-        // A full disk may take part of an appended block: cut it back, so
-        // the file ends as it did.
-        if (!hasBlock) {
-            try {
-                file.truncate(size);
-            } catch (const InOutError &) {
-                // The write's failure is the one to report.
-            }
-        }
-        throw;
-    }
+    const uint64_t at = hasBlock ? size - BlockSize : size;
+    // The old block (or, for an appended one, the old size) goes to the
+    // journal first: a failure, a kill or a power cut leaves the file as it
+    // was, not ending in part of a block.
+    journal::Undo undo(file, FileName, at, hasBlock ? BlockSize : 0, at + BlockSize, block.data(), block.size());
+    file.seek(at);
+    file.write(block.data(), block.size());
+    undo.commit();
+    file.close();
 }
 
 std::string Id3v1::GenreName(uint8_t code) {

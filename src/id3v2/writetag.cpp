@@ -9,6 +9,7 @@
 #include "id3v2/writer.h"
 #include "platform/File.h"
 #include "platform/fileio.h"
+#include "platform/journal.h"
 
 namespace tagvane {
 
@@ -194,12 +195,15 @@ std::vector<uint64_t> pictureSizes(const FrameStore &s) {
 }
 
 // Writes header, frames and zero padding over the first tagSize + 10 bytes.
-// Below SingleWriteLimit that is one write. Above, the first frame ID is
+// The old bytes of that area go to the journal first, so a kill or a power
+// cut part way is rolled back at the next start, and a failure at once.
+// Below SingleWriteLimit the area is one write. Above, the first frame ID is
 // zeroed first, so that until the last write the file reads as an empty tag.
 void writeInPlace(const std::string &path, uint32_t tagSize, const FrameStore *store,
                   const std::vector<uint64_t> &sizes, uint64_t needed) {
     const uint64_t area = uint64_t{tagSize} + 10;
     File f(path, File::Mode::ReadWrite);
+    const uint64_t newSize = std::max(f.size(), area);
     if (area < SingleWriteLimit) {
         MemorySink m;
         m.data.reserve(static_cast<size_t>(area));
@@ -207,8 +211,12 @@ void writeInPlace(const std::string &path, uint32_t tagSize, const FrameStore *s
         if (store != nullptr)
             emitFrames(*store, sizes, m);
         m.zeros(area - 10 - needed);
+        journal::Undo undo(f, path, 0, area, newSize, m.data.data(), m.data.size());
+        f.seek(0);
         f.write(m.data.data(), m.data.size());
+        undo.commit();
     } else {
+        journal::Undo undo(f, path, 0, area, newSize);
         constexpr size_t head = 14; // the tag header and the first frame ID
         const uint8_t none[4] = {};
         f.seek(10);
@@ -222,8 +230,41 @@ void writeInPlace(const std::string &path, uint32_t tagSize, const FrameStore *s
         sink.flush();
         f.seek(0);
         f.write(sink.held.data(), sink.held.size());
+        undo.commit();
     }
     f.close();
+}
+
+// Copies the whole new content, built in `temp`, into the file itself, so
+// every other name of the file (a hard link) and everything that belongs to
+// the file (owner, attributes) stays. The content gets a name first and the
+// journal says what is copied where, so a copy cut short is finished at the
+// next start. The space is reserved first: a full disk stops the write
+// before the file is touched.
+void copyIntoSameFile(File &temp, const std::string &prefix, const std::string &target, const FileStatus &status,
+                      uint64_t newSize, bool &copying) {
+    File out(target, File::Mode::ReadWrite);
+    const FileStatus now = out.status();
+    if (now.device != status.device || now.inode != status.inode)
+        throw InOutError("\"" + target + "\" was changed by another program; open it again");
+    out.reserve(newSize);
+    bool noted = false;
+    temp.nameUnique(prefix, [&](const std::string &name) {
+        journal::noteRedo(target, status, name, temp.status(), newSize);
+        noted = true;
+    });
+    if (!noted) // named from the start
+        journal::noteRedo(target, status, temp.path(), temp.status(), newSize);
+    // From here the file is mixed until the copy ends; should it not, the
+    // journal and the named copy stay for the next start to finish it.
+    copying = journal::active();
+    out.copyFrom(temp, 0, newSize, CopyBlock);
+    out.truncate(newSize);
+    out.sync();
+    out.close();
+    removeFile(temp.path());
+    copying = false;
+    journal::clear();
 }
 
 // Builds the grown file beside the MP3 file and renames it over it: the new
@@ -243,7 +284,10 @@ void writeGrowing(const std::string &fileName, bool tagPresent, uint32_t oldTagS
     const std::string prefix = target.size() >= 3 ? target.substr(0, target.size() - 3) + "tmp" : target + ".tmp";
     // Unnamed until it is whole: a write killed on the way leaves nothing.
     File temp = File::createUnnamed(folderOf(target), prefix);
+    if (!temp.path().empty())
+        journal::noteTemporary(temp.path(), temp.status()); // named from the start where the system must
     std::string tempName;
+    bool copying = false;
     try {
         FileSink sink(temp);
         tagHeader(sink, static_cast<uint32_t>(total - 10));
@@ -253,26 +297,50 @@ void writeGrowing(const std::string &fileName, bool tagPresent, uint32_t oldTagS
         sink.flush();
         if (sourceSize > blanked)
             temp.copyFrom(source, blanked, sourceSize - blanked, CopyBlock);
-        // The owner first: a change of owner clears the set-user and
-        // set-group bits, which the permissions then put back.
-        temp.setOwner(status.uid, status.gid);
-        temp.setPermissions(status.mode);
-        temp.copyAttributesFrom(source);
+        const uint64_t newSize = total + (sourceSize > blanked ? sourceSize - blanked : 0);
+        // A file with more names than this one is written where it stands,
+        // so the other names see the new tag; so is a file whose owner or
+        // attributes a new file could not be given.
+        bool sameFile = status.links > 1;
+        if (!sameFile) {
+            // The owner first: a change of owner clears the set-user and
+            // set-group bits, which the permissions then put back.
+            sameFile = !temp.setOwner(status.uid, status.gid);
+        }
+        if (!sameFile) {
+            temp.setPermissions(status.mode);
+            try {
+                temp.copyAttributesFrom(source);
+            } catch (const InOutError &) {
+                sameFile = true; // an attribute this new file cannot hold: the old file keeps it
+            }
+        }
         temp.sync();
         source.close();
-        // Named only for the rename that follows at once.
-        temp.nameUnique(prefix);
+        if (sameFile) {
+            copyIntoSameFile(temp, prefix, target, status, newSize, copying);
+            temp.close();
+            return;
+        }
+        // Named only for the rename that follows at once; the journal knows
+        // the name, so should the process die in between, the next start
+        // removes it.
+        temp.nameUnique(prefix, [&](const std::string &name) { journal::noteTemporary(name, temp.status()); });
         tempName = temp.path();
         renameReplace(tempName, target);
         tempName.clear();
         temp.close();
+        journal::clear();
     } catch (...) {
+        if (copying)
+            throw; // the next start finishes the copy
         if (tempName.empty() && temp.isOpen())
             tempName = temp.path(); // a named file where the system has no unnamed ones
         temp = File();
         try {
             if (!tempName.empty())
                 removeFile(tempName);
+            journal::clear();
         } catch (const InOutError &) {
             // The first failure is the one to report.
         }

@@ -219,6 +219,13 @@ void File::copyFrom(File &source, uint64_t offset, uint64_t n, size_t block) {
     }
 }
 
+void File::reserve(uint64_t size) {
+    checkFault("reserve space for", path_);
+    if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS && errno != EINVAL)
+        throw InOutError::fromErrno("write", path_, errno);
+}
+
 void File::truncate(uint64_t size) {
     checkFault("truncate", path_);
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
@@ -310,12 +317,14 @@ File File::createUnnamed(const std::string &folder, const std::string &prefix, u
     return f;
 }
 
-void File::nameUnique(const std::string &prefix) {
+void File::nameUnique(const std::string &prefix, const std::function<void(const std::string &)> &beforeLink) {
     if (!path_.empty())
         return;
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
     for (int attempt = 0;; ++attempt) {
         const std::string name = randomName(prefix);
+        if (beforeLink)
+            beforeLink(name);
         checkFault("create", name);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             path_ = name;
@@ -413,6 +422,7 @@ FileStatus statusOf(const struct stat &st) {
     s.size = static_cast<uint64_t>(st.st_size);
     s.device = static_cast<uint64_t>(st.st_dev);
     s.inode = static_cast<uint64_t>(st.st_ino);
+    s.links = static_cast<uint64_t>(st.st_nlink);
     s.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return s;
 }
@@ -451,6 +461,12 @@ std::string folderOf(const std::string &path) {
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
+}
+
+void removeFolder(const std::string &path) {
+    checkFault("erase folder", path);
+    if (::rmdir(path.c_str()) != 0)
+        throw InOutError::fromErrno("erase folder", path, errno);
 }
 
 void makeFolders(const std::string &path) {

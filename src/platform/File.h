@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,13 @@ public:
     // createUnique(prefix) where the file system cannot do this.
     static File createUnnamed(const std::string &folder, const std::string &prefix, unsigned permissions = 0600);
     // Gives a file made by createUnnamed the name prefix + "." + six random
-    // characters; a file that has a name already keeps it.
-    void nameUnique(const std::string &prefix);
+    // characters; a file that has a name already keeps it. `beforeLink` is
+    // told each name before it is tried (to record it in the journal).
+    void nameUnique(const std::string &prefix, const std::function<void(const std::string &)> &beforeLink = {});
+    // Reserves disk space for the file's first `size` bytes, so that writing
+    // them cannot fail for want of space; nothing where the file system
+    // cannot reserve.
+    void reserve(uint64_t size);
 
 private:
     int fd_ = -1;
@@ -112,6 +118,7 @@ struct FileStatus {
     unsigned gid = 0;
     uint64_t size = 0;
     uint64_t device = 0, inode = 0;
+    uint64_t links = 1;     // names the file has (hard links)
     int64_t modifiedNs = 0; // last modification, in nanoseconds since the epoch
 };
 // Status of the file a path leads to (links followed).
@@ -123,6 +130,8 @@ std::string realPath(const std::string &path);
 std::string folderOf(const std::string &path);
 // Creates a folder and its missing parents.
 void makeFolders(const std::string &path);
+// Removes an empty folder.
+void removeFolder(const std::string &path);
 
 // Test hook: lets the Nth file operation from now fail with InOutError
 // (1 = the next one). 0 turns it off. Counts every operation of this layer.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/File.h"
+#include "platform/journal.h"
 
 namespace tagvane {
 
@@ -281,8 +282,12 @@ void IniFile::save() {
     const bool replacing = ::stat(target.c_str(), &old) == 0;
     if (replacing && !S_ISREG(old.st_mode))
         throw InOutError::fromErrno("write", path_, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
-    File file = File::createUnique(target, 0644);
-    const std::string temporary = file.path();
+    // Unnamed until it is whole; named only for the rename, under a name the
+    // journal knows, so a kill leaves nothing of it beside the settings.
+    File file = File::createUnnamed(folderOf(target), target, 0644);
+    if (!file.path().empty())
+        journal::noteTemporary(file.path(), file.status());
+    std::string temporary;
     try {
         if (replacing) {
             // The settings keep their owner and permissions.
@@ -291,11 +296,18 @@ void IniFile::save() {
         }
         file.write(text.data(), text.size());
         file.sync();
+        file.nameUnique(target, [&](const std::string &name) { journal::noteTemporary(name, file.status()); });
+        temporary = file.path();
         file.close();
         renameReplace(temporary, target);
+        journal::clear();
     } catch (const InOutError &) {
+        if (temporary.empty() && file.isOpen())
+            temporary = file.path();
         try {
-            removeFile(temporary);
+            if (!temporary.empty())
+                removeFile(temporary);
+            journal::clear();
         } catch (const InOutError &) {
             // The first failure is the one to report.
         }

@@ -10,6 +10,7 @@
 
 #include "platform/File.h"
 #include "platform/InOutError.h"
+#include "platform/journal.h"
 
 namespace tagvane {
 
@@ -31,10 +32,32 @@ int tryRenameNoReplace(const std::string &from, const std::string &to) {
     return errno;
 }
 
-int tryRenameByLink(const std::string &from, const std::string &to) {
+// The file's identity for the journal; zeros when it cannot be had (the
+// rename then fails on its own).
+FileStatus identityOf(const std::string &path) {
+    FileStatus st;
+    struct stat s {};
+    if (::lstat(path.c_str(), &s) == 0) {
+        st.device = static_cast<uint64_t>(s.st_dev);
+        st.inode = static_cast<uint64_t>(s.st_ino);
+    }
+    return st;
+}
+
+// `note`: the journal is told here (a caller that records a wider step
+// says no).
+int tryRenameByLink(const std::string &from, const std::string &to, bool note) {
+    // For a moment the file has both names; the journal knows, so a kill
+    // then is taken back at the next start.
+    if (note)
+        journal::noteRename(from, to, to, identityOf(from));
     faults::check("rename", from);
-    if (::link(from.c_str(), to.c_str()) != 0)
-        return errno;
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        const int err = errno;
+        if (note)
+            journal::clear();
+        return err;
+    }
     int err = 0;
     try {
         faults::check("rename", from);
@@ -42,20 +65,24 @@ int tryRenameByLink(const std::string &from, const std::string &to) {
             err = errno;
     } catch (const InOutError &) {
         ::unlink(to.c_str()); // take the new name back, so the file keeps one name
+        if (note)
+            journal::clear();
         throw;
     }
     if (err != 0)
         ::unlink(to.c_str());
+    if (note)
+        journal::clear();
     return err;
 }
 
 // One rename that never replaces, with the fallback for file systems that
 // refuse the flag.
-int tryMove(const std::string &from, const std::string &to) {
+int tryMove(const std::string &from, const std::string &to, bool note) {
     const int err = tryRenameNoReplace(from, to);
     if (!flagRefused(err))
         return err;
-    return tryRenameByLink(from, to);
+    return tryRenameByLink(from, to, note);
 }
 
 std::string_view nameOf(std::string_view path) {
@@ -90,27 +117,36 @@ bool sameEntry(const struct stat &a, const struct stat &b) {
 namespace rename_detail {
 
 void renameByLink(const std::string &from, const std::string &to) {
-    if (const int err = tryRenameByLink(from, to))
+    if (const int err = tryRenameByLink(from, to, true))
         fail(from, err);
 }
 
 void renameViaTemporary(const std::string &from, const std::string &to) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = folderOrDot(to);
+    const FileStatus identity = identityOf(from);
     std::string temporary;
     int err = EEXIST;
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
         temporary = (folder == "/" ? "" : folder) + "/.tagvane-rename-" + std::to_string(::getpid()) + "-" +
                     std::to_string(counter++);
-        err = tryMove(from, temporary);
+        // Under the passing name the file is out of the user's sight: the
+        // journal knows it, so a kill then gives the old name back at the
+        // next start.
+        journal::noteRename(from, temporary, to, identity);
+        err = tryMove(from, temporary, false);
     }
-    if (err)
+    if (err) {
+        journal::clear();
         fail(from, err);
-    if (const int second = tryMove(temporary, to)) {
+    }
+    if (const int second = tryMove(temporary, to, false)) {
         // Put the file back under its old name before reporting.
-        tryMove(temporary, from);
+        tryMove(temporary, from, false);
+        journal::clear();
         fail(from, second);
     }
+    journal::clear();
 }
 
 } // namespace rename_detail
@@ -136,7 +172,7 @@ void renameNoReplace(const std::string &from, const std::string &to) {
         rename_detail::renameViaTemporary(from, to);
         return;
     }
-    if (const int err = tryMove(from, to))
+    if (const int err = tryMove(from, to, true))
         fail(from, err);
 }
 

@@ -3,6 +3,7 @@
 #include "id3v1/Id3.h"
 #include "id3v2/Idtag24.h"
 #include "platform/InOutError.h"
+#include "platform/programrun.h"
 #include "ui/imagespage.h"
 #include "ui/nativename.h"
 #include "ui/pictureview.h"
@@ -122,7 +123,7 @@ TForm1::TForm1(const QString &programFolder, UiPlatform &platform, QWidget *pare
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       current(this), tag24(std::make_unique<ID3v24>()), tag1(std::make_unique<Id3v1>()), programFolder_(programFolder),
-      platform_(platform) {
+      run_(std::make_unique<ProgramRun>(toNativePath(programFolder))), platform_(platform) {
     registerTagvaneResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tagvane v1.2 - by the Tagvane team"));
@@ -413,7 +414,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
 }
 
 QString TForm1::pictureFolder() const {
-    return makerealpath(makerealpath(programFolder_) + QStringLiteral("Temp"));
+    return fromNativePath(run_->pictureFolder());
 }
 
 // ---- The selection list and the folder, as the browser page holds them

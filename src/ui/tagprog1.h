@@ -57,6 +57,7 @@ class TurboRenamerPage;
 class ImageView;
 class PictureCanvas;
 class Id3v1;
+class ProgramRun;
 
 // A picture that acts like a button: the About picture of the left column.
 class ClickablePicture : public QLabel {
@@ -138,7 +139,8 @@ public:
 
     UiPlatform &platform() { return platform_; }
     const QString &programFolder() const { return programFolder_; }
-    // The program folder with the picture folder "Temp" appended, ending in the separator.
+    // This run's own folder inside the picture folder "Temp" of the program
+    // folder, ending in the separator.
     QString pictureFolder() const;
     UiPlatform::Button showMessage(const QString &title, const QString &text, UiPlatform::Icon icon,
                                    int buttons = int(UiPlatform::Button::Ok),
@@ -287,6 +289,9 @@ private:
     void connectNavigation();
 
     QString programFolder_;
+    // This run's journal and picture folder; what a run that died left is
+    // put right when it starts.
+    std::unique_ptr<ProgramRun> run_;
     UiPlatform &platform_;
     QButtonGroup *leftTabGroup_ = nullptr;
     LeftTab tab_ = Mp3FileTab;

@@ -307,7 +307,8 @@ void TForm1::rememberExtractedPictures() {
 }
 
 void TForm1::cleanPictureFolder() {
-    const QDir folder(pictureFolder());
+    // The shared folder; this run's own folder goes whole when the run ends.
+    const QDir folder(makerealpath(makerealpath(programFolder_) + QStringLiteral("Temp")));
     if (!folder.exists())
         return;
     const QString canonicalFolder = QFileInfo(folder.path()).canonicalFilePath();

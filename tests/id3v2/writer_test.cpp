@@ -4,11 +4,13 @@
 #include "id3v2/Idtag24.h"
 #include "id3v2/testutil.h"
 #include "platform/InOutError.h"
+#include "platform/journal.h"
 #include "support/frametable.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -390,4 +392,70 @@ TEST(Writer, FailuresLeaveTheFileAlone) {
     w.tag.Title = "t";
     EXPECT_THROW(w.tag.WriteTag(), InOutError);
     EXPECT_EQ(w.folder(), std::vector<std::string>{});
+}
+
+// A file with two names stays one file: the grown tag is written into it,
+// so both names see it, with or without a journal.
+TEST(Writer, GrowingAFileWithASecondNameKeepsOneFile) {
+    for (const bool withJournal : {false, true}) {
+        Writer w;
+        tagvane::journal::setFolder(withJournal ? w.dir / "journal" : "");
+        const std::string other = w.dir / "other name.mp3";
+        writeFile(w.path, tag(4, "", 20) + audio(5000));
+        fs::create_hard_link(w.path, other);
+        struct stat before {};
+        ASSERT_EQ(stat(w.path.c_str(), &before), 0);
+        w.load(readFile(w.path));
+        w.tag.Title = std::string(300, 't');
+        w.tag.WriteTag();
+        struct stat after {};
+        ASSERT_EQ(stat(w.path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << withJournal;
+        EXPECT_EQ(after.st_nlink, 2u) << withJournal;
+        const std::string expected = expectedWrite(w.before, true, 20, textFrame("TIT2", w.tag.Title));
+        EXPECT_TRUE(readFile(w.path) == expected) << withJournal;
+        EXPECT_TRUE(readFile(other) == expected) << withJournal;
+        EXPECT_EQ(w.folder(), (std::vector<std::string>{"other name.mp3", "song.mp3"})) << withJournal;
+        tagvane::journal::setFolder("");
+    }
+}
+
+// A grown file whose owner the writing user may not give to a new file
+// (a shared folder, a file of another user that this one may write) keeps
+// its owner: the new tag goes into the file itself.
+TEST(Writer, GrowingAnotherUsersFileKeepsItsOwner) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the file to another user";
+    Writer w;
+    writeFile(w.path, tag(4, "", 20) + audio(5000));
+    w.before = readFile(w.path);
+    ASSERT_EQ(chmod(w.dir.path.c_str(), 0777), 0);
+    ASSERT_EQ(chown(w.path.c_str(), 4321, 4321), 0);
+    ASSERT_EQ(chmod(w.path.c_str(), 0666), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Another user, who may write the file but not give files away.
+        if (setgid(5432) != 0 || setuid(5432) != 0)
+            _exit(3);
+        try {
+            ID3v24 t;
+            t.FileName = w.path;
+            t.ReadTag(w.dir / "pictures-of-5432/", false);
+            t.Title = std::string(300, 't');
+            t.WriteTag();
+        } catch (...) {
+            _exit(2);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    struct stat st {};
+    ASSERT_EQ(stat(w.path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4321u);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_TRUE(w.after() == expectedWrite(w.before, true, 20, textFrame("TIT2", std::string(300, 't'))));
 }

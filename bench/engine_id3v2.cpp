@@ -4,6 +4,7 @@
 #include "id3v1/Id3.h"
 #include "id3v2/Idtag24.h"
 #include "platform/File.h"
+#include "platform/journal.h"
 #include "support/mpegframes.h"
 #include "support/tempfolder.h"
 
@@ -326,8 +327,11 @@ const std::vector<std::string> &batchFiles() {
     return paths;
 }
 
+// Argument 1: with the write journal the window keeps (each write flushed
+// to the disk with its undo record); 0: without one.
 void BM_WriteForAll1000InPlace_ours(benchmark::State &state) {
     const auto &paths = batchFiles();
+    tagvane::journal::setFolder(state.range(0) != 0 ? (folder() / "journal").string() : std::string());
     ID3v24 t;
     tagvane::Id3v1 v1;
     t.Title = "A title for every file";
@@ -346,6 +350,7 @@ void BM_WriteForAll1000InPlace_ours(benchmark::State &state) {
         }
     }
     state.counters["files"] = static_cast<double>(paths.size());
+    tagvane::journal::setFolder("");
 }
 
 long statusKb(const char *key) {
@@ -401,7 +406,7 @@ BENCHMARK(BM_WriteGrow10MB_ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteGrow10MB_taglib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditAfterGrow10MB_ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditAfterGrow10MB_taglib)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteForAll1000InPlace_ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteForAll1000InPlace_ours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemory50MBPicture_ours)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemory50MBPicture_taglib)->Iterations(1)->Unit(benchmark::kMillisecond);
 

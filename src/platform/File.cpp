@@ -238,6 +238,12 @@ void File::sync() {
         throw InOutError::fromErrno("sync", path_, errno);
 }
 
+void File::syncData() {
+    checkFault("sync", path_);
+    if (::fdatasync(fd_) != 0)
+        throw InOutError::fromErrno("sync", path_, errno);
+}
+
 void File::close() {
     if (fd_ < 0)
         return;

@@ -54,6 +54,9 @@ public:
     void copyFrom(File &source, uint64_t offset, uint64_t n, size_t block);
     // Flushes the file's data to the disk.
     void sync();
+    // Flushes the data and the size, not the times (fdatasync): enough
+    // where only the content must survive a power cut.
+    void syncData();
     // Cuts the file to `size` bytes (a failed append is taken back this way).
     void truncate(uint64_t size);
     void close();

@@ -120,7 +120,7 @@ void writeRecord(const JournalRecord &record, File *source, std::string *memory)
     putU64(out, hash);
     j.write(out.data(), out.size());
     s.holdsRecord = true;
-    j.sync();
+    j.syncData();
 }
 
 JournalRecord identityRecord(JournalRecord::Kind kind, const std::string &path, const FileStatus &st) {
@@ -239,7 +239,7 @@ Undo::Undo(File &file, const std::string &path, uint64_t offset, uint64_t length
 
 void Undo::commit() {
     if (journaled_) {
-        file_.sync();
+        file_.syncData();
         journal::clear();
     }
     done_ = true;

@@ -85,7 +85,6 @@ ID3v24::~ID3v24() = default;
 
 void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
     pictureFolder_ = PictureFolder;
-    lastFileName_ = FileName;
     // Read only, so that files the user may not change can still be viewed.
     File file(FileName, File::Mode::Read);
     // A file too short for a tag header (an empty file, a cut-off download)

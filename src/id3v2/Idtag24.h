@@ -231,7 +231,6 @@ private:
     ReadState lastRead_;
     uint32_t oldTagSize_ = 0;
     std::string pictureFolder_;
-    std::string lastFileName_;
     std::string keptFrom_; // the file the kept frames were read from
     std::unique_ptr<FrameStore> readStore_;
     std::unique_ptr<FrameStore> writeStore_;

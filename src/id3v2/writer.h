@@ -21,7 +21,4 @@ bool writeTag24(const FrameStore &store, bool tagPresent, uint32_t oldTagSize, c
 // the file is left alone.
 void killTag24(bool tagPresent, uint32_t oldTagSize, const std::string &fileName);
 
-// The bytes of all frames `store` gives, frame headers included.
-uint64_t ComputeNeededSize(const FrameStore &store);
-
 } // namespace tagvane

@@ -349,19 +349,19 @@ void writeGrowing(const std::string &fileName, bool tagPresent, uint32_t oldTagS
     syncFolder(folderOf(target));
 }
 
-} // namespace
-
-uint64_t ComputeNeededSize(const FrameStore &store) {
+// The bytes of all frames the store gives, frame headers included, counted
+// by the same walk that writes them.
+uint64_t ComputeNeededSize(const FrameStore &store, const std::vector<uint64_t> &pictureSizes) {
     CountingSink count;
-    emitFrames(store, pictureSizes(store), count);
+    emitFrames(store, pictureSizes, count);
     return count.total;
 }
 
+} // namespace
+
 bool writeTag24(const FrameStore &store, bool tagPresent, uint32_t oldTagSize, const std::string &fileName) {
     const std::vector<uint64_t> sizes = pictureSizes(store);
-    CountingSink count;
-    emitFrames(store, sizes, count);
-    const uint64_t needed = count.total;
+    const uint64_t needed = ComputeNeededSize(store, sizes);
     if (!tagPresent || oldTagSize < needed) {
         if (needed >= MaxTagSize)
             refuseSize(fileName);

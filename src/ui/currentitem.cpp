@@ -25,7 +25,6 @@ void CurrentItem::selectionChanged(const QAbstractItemView *list, const QModelIn
         return;
     list_ = list;
     index_ = row.siblingAtColumn(0);
-    Q_EMIT changed();
 }
 
 void CurrentItem::set(const QAbstractItemView *list, int row) {
@@ -35,13 +34,11 @@ void CurrentItem::set(const QAbstractItemView *list, int row) {
     }
     list_ = list;
     index_ = list->model()->index(row, 0);
-    Q_EMIT changed();
 }
 
 void CurrentItem::clear() {
     list_ = nullptr;
     index_ = QPersistentModelIndex();
-    Q_EMIT changed();
 }
 
 int CurrentItem::positionIn(const QAbstractItemView *list) const {

@@ -26,9 +26,6 @@ public:
     // The list holding the current item, or nullptr.
     const QAbstractItemView *list() const;
 
-Q_SIGNALS:
-    void changed();
-
 private:
     void selectionChanged(const QAbstractItemView *list, const QModelIndex &selected, const QModelIndex &deselected);
 

@@ -121,7 +121,7 @@ void BM_FolderTreeOpensOnAFolderOf10000Entries(benchmark::State &state) {
         QAbstractItemModel *old = tree->model();
         tree->setModel(model);
         delete old;
-        f.form->folderModel = model;
+        f.form->findChild<tagvane::BrowserPage *>()->folderModel = model;
         bool loaded = false;
         QObject::connect(model, &QFileSystemModel::directoryLoaded, model, [&](const QString &path) {
             if (path == f.entryFolder)

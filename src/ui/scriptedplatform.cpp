@@ -2,22 +2,22 @@
 
 namespace tagvane {
 
-std::vector<ScriptedPlatform::Call> ScriptedPlatform::callsOf(const QString& kind) const {
+std::vector<ScriptedPlatform::Call> ScriptedPlatform::callsOf(const QString &kind) const {
     std::vector<Call> out;
-    for (const auto& c : calls)
+    for (const auto &c : calls)
         if (c.kind == kind)
             out.push_back(c);
     return out;
 }
 
-const ScriptedPlatform::Call* ScriptedPlatform::lastMessage() const {
+const ScriptedPlatform::Call *ScriptedPlatform::lastMessage() const {
     for (auto it = calls.rbegin(); it != calls.rend(); ++it)
         if (it->kind == QStringLiteral("message"))
             return &*it;
     return nullptr;
 }
 
-UiPlatform::Button ScriptedPlatform::message(const MessageRequest& request) {
+UiPlatform::Button ScriptedPlatform::message(const MessageRequest &request) {
     Call c;
     c.kind = QStringLiteral("message");
     c.message = request;
@@ -29,7 +29,7 @@ UiPlatform::Button ScriptedPlatform::message(const MessageRequest& request) {
     return b;
 }
 
-std::optional<QString> ScriptedPlatform::fileDialog(const QString& kind, const FileRequest& request) {
+std::optional<QString> ScriptedPlatform::fileDialog(const QString &kind, const FileRequest &request) {
     Call c;
     c.kind = kind;
     c.file = request;
@@ -44,17 +44,17 @@ std::optional<QString> ScriptedPlatform::fileDialog(const QString& kind, const F
     return path;
 }
 
-std::optional<QString> ScriptedPlatform::openFile(const FileRequest& request) {
+std::optional<QString> ScriptedPlatform::openFile(const FileRequest &request) {
     return fileDialog(QStringLiteral("openFile"), request);
 }
-std::optional<QString> ScriptedPlatform::saveFile(const FileRequest& request) {
+std::optional<QString> ScriptedPlatform::saveFile(const FileRequest &request) {
     return fileDialog(QStringLiteral("saveFile"), request);
 }
-std::optional<QString> ScriptedPlatform::openPicture(const FileRequest& request) {
+std::optional<QString> ScriptedPlatform::openPicture(const FileRequest &request) {
     return fileDialog(QStringLiteral("openPicture"), request);
 }
 
-bool ScriptedPlatform::shellOpen(const QString& target, const QString& workingFolder) {
+bool ScriptedPlatform::shellOpen(const QString &target, const QString &workingFolder) {
     Call c;
     c.kind = QStringLiteral("shellOpen");
     c.target = target;
@@ -63,7 +63,7 @@ bool ScriptedPlatform::shellOpen(const QString& target, const QString& workingFo
     return shellResult;
 }
 
-void ScriptedPlatform::setClipboardImage(const QImage& image) {
+void ScriptedPlatform::setClipboardImage(const QImage &image) {
     Call c;
     c.kind = QStringLiteral("clipboard");
     calls.push_back(c);

@@ -241,22 +241,10 @@ void TForm1::buildFrame() {
     browser_ = new BrowserPage(*this, pageArea);
     pageArea->addWidget(browser_);
     fileBrowserPage = browser_;
-    folderTree = browser_->folderTree;
-    folderModel = browser_->folderModel;
-    fileList = browser_->fileList;
-    fileModel = browser_->fileModel;
-    addToListButton = browser_->addToListButton;
-    removeFromListButton = browser_->removeFromListButton;
-    removeAllButton = browser_->removeAllButton;
-    selectionLabel = browser_->selectionLabel;
-    selectionList = browser_->selectionList;
-    selection = browser_->selection;
-    browserResultLabel = browser_->browserResultLabel;
     editorPage = makePage(pageArea, "editorPage");
     renamer_ = new TurboRenamerPage(*this, pageArea);
     pageArea->addWidget(renamer_);
     renamerPage = renamer_;
-    templateList = renamer_->templateList;
     aboutPage = makePage(pageArea, "aboutPage");
 }
 

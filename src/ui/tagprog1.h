@@ -1,20 +1,10 @@
 #pragma once
 
-// The main window.
-//
-// How the window is put together, for whoever adds to it:
-//   tagprog1.cpp          frame, toolbars, page switching, the command guard, batch mode
-//   tagprog1_pages.cpp    builds the editor's sub-pages, the renamer and About pages (widgets only)
-//   tagprog1_browser.*    file browser page: folder tree, file list, selection list, current item
-//   tagprog1_edit.cpp     editing flow, date fields, the five entry lists   -> setupEditing()
-//   tagprog1_pictures.cpp the images page and the picture list              -> setupPictures()
-//   tagprog1_files.cpp    file commands, About buttons, renamer, settings   -> setupFileCommands()
-// The three setup functions run at the end of the constructor; connect your
-// buttons there with command(), which runs the handler inside the error guard.
-// Declare your own members and routines in your section at the end of the class
-// only, so that parallel work never touches the same lines. Every control is built
-// here, has a member pointer below and an objectName equal to it, and its
-// position is fixed. Row lists that share the current item call current.track().
+// The main window: the frame with its two left tabs and their toolbars, the
+// page area, the command guard, the two tags and the routines the program
+// names. Each page is a class of its own (browserpage.h, imagespage.h,
+// renamerpage.h, entrylistpanel.h); the editor's fields are described by the
+// field table (editorfields.cpp) and shown and collected in editing.cpp.
 
 #include "ui/browserpage.h"
 #include "ui/currentitem.h"
@@ -222,16 +212,6 @@ public:
 
     // ---- File browser page
     BrowserPage *browser_ = nullptr;
-    QTreeView *folderTree;
-    QFileSystemModel *folderModel;
-    QListView *fileList;
-    FileListModel *fileModel;
-    QPushButton *addToListButton;
-    QPushButton *removeFromListButton;
-    QPushButton *removeAllButton;
-    QLabel *selectionLabel;
-    QTreeView *selectionList;
-    SelectionListModel *selection;
 
     // ---- Editor page
     QStackedWidget *editorPages;
@@ -254,21 +234,11 @@ public:
     QLineEdit *MaskEdit1, *MaskEdit2, *MaskEdit3, *MaskEdit4, *MaskEdit5;
     QComboBox *ComboBox1, *ComboBox2, *ComboBox3, *ComboBox4;
 
-    // Entry lists with their buttons
-    QTreeWidget *ListView2; // user URLs
-    QTreeWidget *ListView3; // lyrics
-    QTreeWidget *ListView4; // comments
-    QPushButton *commentsAddButton, *commentsEditButton, *commentsRemoveButton;
-    QTreeWidget *ListView7; // user texts
-    QPushButton *userTextAddButton;
-    QTreeWidget *ListView6; // terms of use
-
     // Images page
     ImagesPage *pictures_ = nullptr;
 
     // ---- Turbo Renamer page
     TurboRenamerPage *renamer_ = nullptr;
-    QTreeWidget *templateList;
 
     // ---- About page
     QPushButton *registerButton;
@@ -282,7 +252,6 @@ protected:
 private:
     void buildFrame();
     void buildEditorPage();
-    // tagprog1_pages.cpp
     void buildSubPages();
     void buildAboutPage();
     void fillPickLists();
@@ -298,7 +267,7 @@ private:
     int batchDepth_ = 0;
     bool shown_ = false;
 
-    // ==== Editing flow, date fields, entry lists (tagprog1_edit.cpp) ====
+    // ==== Editing flow, date fields, entry lists ====
 public:
     void Readtags();
     void cleaneditboxes();
@@ -362,7 +331,7 @@ public:
     QString exportFolder;
     QString lastExportFile;
 
-    // ==== File commands, About buttons, renamer, settings (tagprog1_files.cpp) ====
+    // ==== File commands, About buttons, renamer, settings ====
 public:
     void FormShow();
     void FormDestroy();
@@ -409,7 +378,7 @@ private:
     QString settingsFile_;
     QStringList extractedPictures_;
 
-    // ==== The window on the desktop (tagprog1_desktop.cpp) ====
+    // ==== The window on the desktop ====
 public:
     // Adds files and folders (a folder: its "*.mp3" files, sorted), as the
     // command line or a drop gives them, to the selection list; the first one
@@ -417,8 +386,6 @@ public:
     void openGivenPaths(const QStringList &paths);
     // The editor page's line naming the open file.
     QLabel *openFileLabel = nullptr;
-    // The file browser page's line saying what the last batch did.
-    QLabel *browserResultLabel = nullptr;
     // Opens the selection list's row after (+1) or before (-1) the open file.
     void openNeighbour(int step);
 

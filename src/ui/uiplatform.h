@@ -14,7 +14,9 @@
 namespace tagvane {
 
 // The application's title: the task bar's name and every error box's caption.
-inline QString applicationTitle() { return QStringLiteral("Tagvane v. 1.2"); }
+inline QString applicationTitle() {
+    return QStringLiteral("Tagvane v. 1.2");
+}
 
 // What the windows ask of the desktop: message boxes, file dialogs, the shell,
 // the clipboard, the busy cursor and the event loop. The program uses the Qt
@@ -35,14 +37,14 @@ public:
 
     struct FileRequest {
         QString title;
-        QString initialFolder; // native path
-        QString filter;        // Qt filter text, e.g. "Text file (*.txt)"
+        QString initialFolder;    // native path
+        QString filter;           // Qt filter text, e.g. "Text file (*.txt)"
         QString defaultExtension; // without the dot; added when the picked name has none
-        QString fileName;      // proposed or last picked name
+        QString fileName;         // proposed or last picked name
 
         // An open dialog that comes back to the file last picked in it, or
         // starts in `folder` while none has been picked.
-        static FileRequest reopening(const QString& title, const QString& folder, const QString& lastPicked) {
+        static FileRequest reopening(const QString &title, const QString &folder, const QString &lastPicked) {
             FileRequest request;
             request.title = title;
             if (lastPicked.isEmpty()) {
@@ -58,14 +60,14 @@ public:
 
     virtual ~UiPlatform() = default;
 
-    virtual Button message(const MessageRequest& request) = 0;
+    virtual Button message(const MessageRequest &request) = 0;
     // Each returns the chosen native path, or nothing when the dialog was cancelled.
-    virtual std::optional<QString> openFile(const FileRequest& request) = 0;
-    virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
-    virtual std::optional<QString> openPicture(const FileRequest& request) = 0;
+    virtual std::optional<QString> openFile(const FileRequest &request) = 0;
+    virtual std::optional<QString> saveFile(const FileRequest &request) = 0;
+    virtual std::optional<QString> openPicture(const FileRequest &request) = 0;
     // Opens a document or address with the desktop's associated program.
-    virtual bool shellOpen(const QString& target, const QString& workingFolder) = 0;
-    virtual void setClipboardImage(const QImage& image) = 0;
+    virtual bool shellOpen(const QString &target, const QString &workingFolder) = 0;
+    virtual void setClipboardImage(const QImage &image) = 0;
     virtual void setBusy(bool busy) = 0;
     virtual void processEvents() = 0;
     virtual void beep() = 0;
@@ -74,13 +76,13 @@ public:
 // Shows the busy cursor for the lifetime of the object, also when an exception leaves.
 class BusyCursor {
 public:
-    explicit BusyCursor(UiPlatform& platform) : platform_(platform) { platform_.setBusy(true); }
+    explicit BusyCursor(UiPlatform &platform) : platform_(platform) { platform_.setBusy(true); }
     ~BusyCursor() { platform_.setBusy(false); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
 
 private:
-    UiPlatform& platform_;
+    UiPlatform &platform_;
 };
 
 // The desktop's own dialogs and services.
@@ -90,7 +92,8 @@ std::unique_ptr<UiPlatform> makeQtPlatform();
 class ScriptedPlatform : public UiPlatform {
 public:
     struct Call {
-        QString kind; // "message", "openFile", "saveFile", "openPicture", "shellOpen", "clipboard", "busy", "events", "beep"
+        QString kind; // "message", "openFile", "saveFile", "openPicture", "shellOpen", "clipboard", "busy", "events",
+                      // "beep"
         MessageRequest message;
         FileRequest file;
         QString target, workingFolder;
@@ -110,21 +113,21 @@ public:
     // Run on every processEvents call, so a test can act while a batch runs.
     std::function<void()> onProcessEvents;
 
-    std::vector<Call> callsOf(const QString& kind) const;
-    const Call* lastMessage() const;
+    std::vector<Call> callsOf(const QString &kind) const;
+    const Call *lastMessage() const;
 
-    Button message(const MessageRequest& request) override;
-    std::optional<QString> openFile(const FileRequest& request) override;
-    std::optional<QString> saveFile(const FileRequest& request) override;
-    std::optional<QString> openPicture(const FileRequest& request) override;
-    bool shellOpen(const QString& target, const QString& workingFolder) override;
-    void setClipboardImage(const QImage& image) override;
+    Button message(const MessageRequest &request) override;
+    std::optional<QString> openFile(const FileRequest &request) override;
+    std::optional<QString> saveFile(const FileRequest &request) override;
+    std::optional<QString> openPicture(const FileRequest &request) override;
+    bool shellOpen(const QString &target, const QString &workingFolder) override;
+    void setClipboardImage(const QImage &image) override;
     void setBusy(bool busy) override;
     void processEvents() override;
     void beep() override;
 
 private:
-    std::optional<QString> fileDialog(const QString& kind, const FileRequest& request);
+    std::optional<QString> fileDialog(const QString &kind, const FileRequest &request);
 };
 
 } // namespace tagvane

@@ -1,6 +1,5 @@
-// The widgets of the editor's sub-pages, the Turbo Renamer page and the About
-// page. Only construction lives here; behaviour is wired by the parts named in
-// tagprog1.h.
+// The field table and the widgets of the editor's sub-pages and the About
+// page; the entry lists and the images page build their own.
 
 #include "ui/tagprog1.h"
 
@@ -208,15 +207,6 @@ void TForm1::buildSubPages() {
         current.track(panel->list);
         entryPanels_.push_back(panel);
     }
-    ListView2 = entryPanel("ListView2")->list;
-    ListView3 = entryPanel("ListView3")->list;
-    ListView4 = entryPanel("ListView4")->list;
-    ListView7 = entryPanel("ListView7")->list;
-    ListView6 = entryPanel("ListView6")->list;
-    commentsAddButton = entryPanel("ListView4")->addButton;
-    commentsEditButton = entryPanel("ListView4")->editButton;
-    commentsRemoveButton = entryPanel("ListView4")->removeButton;
-    userTextAddButton = entryPanel("ListView7")->addButton;
 }
 
 void TForm1::fillPickLists() {

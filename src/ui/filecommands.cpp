@@ -1,5 +1,5 @@
 // The file commands of the "Mp3 File" toolbar, the About page's buttons, the
-// Turbo Renamer page and the settings file with the program's start and end.
+// program's places, and the settings file with the program's start and end.
 
 #include "ui/tagprog1.h"
 

@@ -454,6 +454,19 @@ bool shownInEditor(const KeptFrame &frame) {
     return keptValue(frame).has_value() || keptEntry(frame).has_value();
 }
 
+bool shownInEditor(const KeptFrame &frame, const ID3v24 &tag) {
+    if (const FrameMapRow *row = mapRow(frame.id))
+        return (tag.*(row->member)).empty() && keptValue(frame).has_value();
+    return keptEntry(frame).has_value();
+}
+
+const char *frameIdOf(std::string ID3v24::*member) {
+    for (const FrameMapRow &row : FrameMap)
+        if (row.member == member)
+            return row.v24;
+    return nullptr;
+}
+
 FrameSummary describeFrame(const KeptFrame &frame) {
     FrameSummary s;
     // IDs are four capital letters or digits; anything else shows as "?".

@@ -59,8 +59,15 @@ std::optional<KeptEntry> keptEntry(const KeptFrame &frame);
 // UTF-8. The entry's own encoding is not looked at.
 KeptFrame entryFrame(const std::string &id, const KeptEntry &entry);
 
-// Whether the editor shows the frame in a field or an entry list.
+// Whether the editor shows the frame in a field or an entry list. With the
+// tag, a single value only counts where the model's own value is empty, as a
+// value of the model is what the writer takes then.
 bool shownInEditor(const KeptFrame &frame);
+bool shownInEditor(const KeptFrame &frame, const ID3v24 &tag);
+
+// The version 2.4 frame ID of a single value of the model; null for a member
+// that is none.
+const char *frameIdOf(std::string ID3v24::*member);
 
 // Any kept frame in plain words, for a list the user reads: its ID, what it is
 // ("Play counter", "Private data (owner …)") and its content where it has a

@@ -6,6 +6,7 @@
 
 #include "id3v1/Id3.h"
 #include "id3v2/Idtag24.h"
+#include "id3v2/keptframes.h"
 #include "languages/languages.h"
 #include "platform/File.h"
 #include "platform/codepage.h"
@@ -14,7 +15,9 @@
 #include "ui/datefield.h"
 #include "ui/entrylistpanel.h"
 #include "ui/imagespage.h"
+#include "ui/keptframesdialog.h"
 #include "ui/nativename.h"
+#include "ui/unicodemark.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -94,8 +97,11 @@ void TForm1::setupEditing() {
     shownValues_.assign(fieldTable().size(), std::nullopt);
 
     // Below the progress bar, so that it never covers a button of the foot.
-    keptFramesLabel = new QLabel(editorPage);
+    auto *keptLabel = new ClickablePicture(editorPage);
+    keptFramesLabel = keptLabel;
     keptFramesLabel->setObjectName(QStringLiteral("keptFramesLabel"));
+    keptFramesLabel->setCursor(Qt::PointingHandCursor);
+    connect(keptLabel, &ClickablePicture::clicked, this, [this] { runCommand([this] { showHiddenKeptFrames(); }); });
     keptFramesLabel->setGeometry(0, 450, 489, 14);
     keptFramesLabel->hide();
 
@@ -171,6 +177,10 @@ std::string TForm1::collectField(const Field &f) const {
     const auto &kept = shownValues_[size_t(&f - fieldTable().data())];
     if (kept && kept->text == text)
         return kept->bytes;
+    // Text that Windows-1252 lacks goes into a kept frame as UTF-8 (collectKeptValues).
+    if (f.v2 != nullptr && f.conversion != Conversion::Date && f.conversion != Conversion::Language &&
+        !fitsCp1252(text.toStdString()))
+        return {};
     switch (f.conversion) {
     case Conversion::Date:
         return toTag(timeStampFromDate(text));
@@ -186,9 +196,36 @@ std::string TForm1::collectField(const Field &f) const {
 }
 
 void TForm1::collectV2Fields() {
+    collectKeptValues();
     for (const Field &f : fieldTable())
         if (f.v2 != nullptr)
             (*tag24).*f.v2 = collectField(f);
+}
+
+void TForm1::collectKeptValues() {
+    std::vector<KeptFrame> kept = tag24->KeptFrames();
+    bool changed = false;
+    for (const Field &f : fieldTable()) {
+        if (f.v2 == nullptr)
+            continue;
+        const auto &shown = shownValues_[size_t(&f - fieldTable().data())];
+        const QString text = controlText(f);
+        if (shown && shown->text == text)
+            continue; // left alone: the model's bytes, or the kept frame, go back as they were
+        const std::string id = frameIdOf(f.v2);
+        // Dates and languages are collected as ASCII codes; the rest as typed.
+        const std::string typed = text.toStdString();
+        const bool asTyped = f.conversion != Conversion::Date && f.conversion != Conversion::Language;
+        if (asTyped && !fitsCp1252(typed)) {
+            replaceValue(kept, id, typed);
+            changed = true;
+        } else if (keptFrameOf(kept, id) != nullptr) {
+            replaceValue(kept, id, std::string());
+            changed = true;
+        }
+    }
+    if (changed)
+        tag24->SetKeptFrames(std::move(kept));
 }
 
 void TForm1::collectV1Fields() {
@@ -227,7 +264,8 @@ void TForm1::Readtags() {
 // write leaves out because they have no version 2.4 form.
 void TForm1::showKeptAndDroppedFrames() {
     QStringList parts;
-    const int kept = tag24->KeptFrameCount();
+    // Those a field or a list shows are not counted here.
+    const int kept = int(hiddenKeptFrames().size());
     if (kept > 0)
         parts << (kept == 1 ? QStringLiteral("1 more frame kept as it is")
                             : QStringLiteral("%1 more frames kept as they are").arg(kept));
@@ -252,10 +290,29 @@ void TForm1::showKeptAndDroppedFrames() {
                                                    "all, are not written back: ") +
                                     ids.join(QStringLiteral(", ")));
     } else {
-        keptFramesLabel->setToolTip(QString());
+        keptFramesLabel->setToolTip(kept > 0 ? QStringLiteral("Click to see them") : QString());
     }
     keptFramesLabel->setText(parts.join(QStringLiteral("; ")));
     keptFramesLabel->setVisible(!parts.isEmpty());
+}
+
+std::vector<KeptFrame> TForm1::hiddenKeptFrames() const {
+    std::vector<KeptFrame> hidden;
+    for (const KeptFrame &f : tag24->KeptFrames())
+        if (!shownInEditor(f, *tag24))
+            hidden.push_back(f);
+    return hidden;
+}
+
+void TForm1::showHiddenKeptFrames() {
+    std::vector<FrameSummary> frames;
+    for (const KeptFrame &f : hiddenKeptFrames())
+        frames.push_back(describeFrame(f));
+    if (frames.empty())
+        return;
+    KeptFramesDialog dialog(this);
+    dialog.setFrames(frames);
+    dialog.exec();
 }
 
 void TForm1::cleaneditboxes() {
@@ -269,6 +326,7 @@ void TForm1::cleaneditboxes() {
         else
             selectOrEmpty(this->*f.combo, -1);
         shownValues_[size_t(&f - fieldTable().data())].reset();
+        markStoredAsUnicode(f.edit != nullptr ? static_cast<QWidget *>(this->*f.edit) : this->*f.combo, false);
     }
 }
 
@@ -283,6 +341,51 @@ void TForm1::writeframetoedit() {
     readUSER();
     readuserText();
     WriteTimeToEdit();
+    showKeptValues();
+}
+
+void TForm1::showKeptValues() {
+    for (const Field &f : fieldTable()) {
+        if (f.v2 == nullptr || !((*tag24).*f.v2).empty())
+            continue;
+        const KeptFrame *frame = keptFrameOf(tag24->KeptFrames(), frameIdOf(f.v2));
+        const std::optional<KeptValue> value = frame ? keptValue(*frame) : std::nullopt;
+        if (!value || value->text.empty())
+            continue;
+        const QString text = QString::fromStdString(value->text);
+        const QString first = QString::fromStdString(value->text.substr(0, value->text.find('\0')));
+        QWidget *control = f.edit != nullptr ? static_cast<QWidget *>(this->*f.edit) : this->*f.combo;
+        switch (f.conversion) {
+        case Conversion::None:
+            if (f.edit != nullptr) {
+                (this->*f.edit)->setText(text);
+            } else {
+                (this->*f.combo)->setCurrentIndex(-1);
+                (this->*f.combo)->setEditText(text);
+            }
+            break;
+        case Conversion::Genre:
+            (this->*f.combo)->setCurrentIndex(-1);
+            (this->*f.combo)->setEditText(first);
+            break;
+        case Conversion::Language:
+            selectOrShow(this->*f.combo,
+                         findItem(this->*f.combo, languageName(utf8ToCp1252(first.toStdString())), Qt::CaseInsensitive),
+                         first);
+            break;
+        case Conversion::Key:
+            selectOrShow(this->*f.combo, findItem(this->*f.combo, first, Qt::CaseInsensitive), first);
+            break;
+        case Conversion::Date:
+            DecodeTimeStamp(utf8ToCp1252(first.toStdString()));
+            setDateFieldText(this->*f.edit, dateFromParts(fromTag(TimeDay), fromTag(TimeMonth), fromTag(TimeYear)));
+            break;
+        case Conversion::V1Genre:
+            break;
+        }
+        markStoredAsUnicode(control, value->encoding != 0);
+        shownValues_[size_t(&f - fieldTable().data())] = ShownValue{controlText(f), std::string(), true};
+    }
 }
 
 void TForm1::writetag1edit() {
@@ -342,7 +445,12 @@ void TForm1::writeForAll() {
                     UiPlatform::Button::No) != UiPlatform::Button::Yes)
         return;
     writeCurrentFile();
-    // Every file receives the same tag; frames kept from the open file stay out.
+    // Every file receives the same tag: what the fields and lists show, those
+    // stored as Unicode included; the other frames kept from the open file stay out.
+    std::vector<KeptFrame> shown;
+    for (const KeptFrame &f : tag24->KeptFrames())
+        if (shownInEditor(f, *tag24))
+            shown.push_back(f);
     tag24->ClearKeptFrames();
     const std::string pictures = toNativePath(pictureFolder());
     BusyCursor busy(platform());
@@ -353,6 +461,8 @@ void TForm1::writeForAll() {
                 requireRegularFile(path, true);
                 tag24->FileName = path;
                 tag24->ReadTag(pictures, true);
+                if (!shown.empty())
+                    tag24->SetKeptFrames(shown);
                 tag1->FileName = path;
                 tag24->WriteTag();
                 tag1->WriteTag();

@@ -39,6 +39,7 @@ class QTreeWidget;
 namespace tagvane {
 
 class ID3v24;
+struct KeptFrame;
 class TForm2;
 class TForm3;
 class EntryListPanel;
@@ -316,7 +317,18 @@ private:
     struct ShownValue {
         QString text;
         std::string bytes;
+        bool kept = false; // shown from a kept frame, the model's value being empty
     };
+    // Fields whose value the model leaves empty and a kept frame holds (text
+    // in UTF-16 or UTF-8): shown, marked, and remembered for collecting.
+    void showKeptValues();
+    // The kept frames with the ID3v2.4 fields' changes: a value typed that
+    // Windows-1252 lacks goes in as UTF-8, a changed or emptied one takes the
+    // kept frame of its ID away.
+    void collectKeptValues();
+    // The kept frames no field or list shows, and the list of them the foot's count opens.
+    std::vector<KeptFrame> hiddenKeptFrames() const;
+    void showHiddenKeptFrames();
     // Per field table index: what the last read put into the control.
     std::vector<std::optional<ShownValue>> shownValues_;
 

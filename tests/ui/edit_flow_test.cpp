@@ -127,12 +127,21 @@ TEST_F(EditTest, FileWithEveryFrameShowsAllAndWritesItBackUnchanged) {
     EXPECT_EQ(v1->TrackNum, "5");
 }
 
-TEST_F(EditTest, EditedTextIsStoredAsWindows1252) {
+TEST_F(EditTest, EditedTextIsStoredAsWindows1252WhenItFitsElseAsUtf8) {
     const QString path = writeMp3("a.mp3", fillEverything);
     openEditor({0});
-    find<QLineEdit>("Edit19")->setText(QStringLiteral("Caf\u00e9 \u20ac \u03a9"));
+    find<QLineEdit>("Edit19")->setText(QStringLiteral("Caf\u00e9 \u20ac"));
+    find<QLineEdit>("Edit20")->setText(QStringLiteral("Caf\u00e9 \u20ac \u03a9"));
     clickNamed("writeTagButton");
-    EXPECT_EQ(read24(path)->Composer, "Caf\xE9 \x80 ?");
+    const auto back = read24(path);
+    EXPECT_EQ(back->Composer, "Caf\xE9 \x80");
+    // Omega has no Windows-1252 byte: the conductor goes as UTF-8, which the model leaves empty.
+    EXPECT_EQ(back->Conductor, "");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains(QByteArray("TPE3\0\0\0\x0d\0\0\x03"
+                                                "Caf\xc3\xa9 \xe2\x82\xac \xce\xa9",
+                                                23)));
 }
 
 TEST_F(EditTest, FileWithoutTagsOpensEmptyAndGetsBothTags) {

@@ -70,8 +70,10 @@ TEST_F(KeptFramesTest, FootCountsThemAndWriteTagKeepsThem) {
     auto *label = form->findChild<QLabel *>(QStringLiteral("keptFramesLabel"));
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->isHidden());
-    EXPECT_EQ(label->text(), QStringLiteral("2 more frames kept as they are"));
+    // The UTF-16 artist shows in its field; the private frame is the one left to count.
+    EXPECT_EQ(label->text(), QStringLiteral("1 more frame kept as it is"));
     EXPECT_EQ(find<QLineEdit>("Edit1")->text(), q(std::string("Song", 4)));
+    EXPECT_EQ(find<QLineEdit>("Edit17")->text(), QStringLiteral("AB"));
 
     find<QLineEdit>("Edit3")->setText(QStringLiteral("New album"));
     clickNamed("writeTagButton");
@@ -92,7 +94,7 @@ TEST_F(KeptFramesTest, FileWithoutSuchFramesShowsNoCount) {
     EXPECT_TRUE(form->findChild<QLabel *>(QStringLiteral("keptFramesLabel"))->isHidden());
 }
 
-TEST_F(KeptFramesTest, WriteForAllCarriesNoKeptFrameIntoAnyFile) {
+TEST_F(KeptFramesTest, WriteForAllCarriesOnlyTheShownKeptFramesIntoEveryFile) {
     {
         QFile f(mp3Path("a.mp3"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -107,7 +109,11 @@ TEST_F(KeptFramesTest, WriteForAllCarriesNoKeptFrameIntoAnyFile) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         EXPECT_FALSE(bytes.contains("PRIV")) << name;
-        EXPECT_FALSE(bytes.contains("TPE1")) << name;
+        // The artist the field shows, as it was stored.
+        EXPECT_TRUE(bytes.contains(QByteArray("TPE1\0\0\0\x07\0\0\x01\xff\xfe"
+                                              "A\0B\0",
+                                              17)))
+            << name;
         EXPECT_EQ(read24(mp3Path(name))->Title, std::string("Song", 4)) << name;
     }
 }
@@ -118,12 +124,12 @@ TEST_F(KeptFramesTest, FootNamesTheFramesAWriteDrops) {
         QString label, allIds;
     };
     const Case cases[] = {
-        // A comment is brought to version 2.4 and kept; a volume adjustment
-        // and an ID no version defines have no 2.4 form.
+        // A comment is brought to version 2.4 and kept (the comments list
+        // shows it, so it is not counted); a volume adjustment and an ID no
+        // version defines have no 2.4 form.
         {frame22("TT2", QByteArray("\0Song", 5)) + frame22("COM", QByteArray("\0engd\0text", 10)) +
              frame22("RVA", QByteArray(10, '\x01')) + frame22("XYZ", "abc") + frame22("RVA", QByteArray(10, '\x02')),
-         QStringLiteral("1 more frame kept as it is; 3 frames dropped on writing: RVA, XYZ"),
-         QStringLiteral(": RVA, XYZ")},
+         QStringLiteral("3 frames dropped on writing: RVA, XYZ"), QStringLiteral(": RVA, XYZ")},
         {frame22("XA1", "a") + frame22("XA2", "a") + frame22("XA3", "a") + frame22("XA4", "a") + frame22("XA5", "a") +
              frame22("XA6", "a"),
          QStringLiteral("6 frames dropped on writing: XA1, XA2, XA3, XA4, XA5, ..."),

@@ -1,5 +1,7 @@
 #include "ui/addlang.h"
 
+#include "platform/codepage.h"
+
 #include "languages/languages.h"
 #include "platform/fileio.h"
 #include "ui/tagtext.h"
@@ -171,7 +173,8 @@ void TForm2::setup(Mode mode, const Entry &entry) {
         return;
     }
     if (layout.description)
-        descriptionEdit_->setText(textUpToNul(entry.description));
+        descriptionEdit_->setText(entry.utf8 ? QString::fromStdString(std::string(upToNul(entry.description)))
+                                             : textUpToNul(entry.description));
     if (layout.language) {
         const std::string name = LanguageCodeToName(entry.language);
         int index = -1;
@@ -181,20 +184,26 @@ void TForm2::setup(Mode mode, const Entry &entry) {
                     index = static_cast<int>(i);
         languageCombo_->setCurrentIndex(index);
     }
-    textEdit_->setPlainText(tagTextForBox(entry.text));
+    textEdit_->setPlainText(entry.utf8 ? withLf(QString::fromStdString(std::string(upToNul(entry.text))))
+                                       : tagTextForBox(entry.text));
 }
 
 TForm2::Entry TForm2::collect() const {
     const ModeLayout &layout = layoutOf(mode_);
     Entry out;
+    QString text = textEdit_->document()->toRawText();
+    text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+    text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+    const QString description = layout.description ? descriptionEdit_->text() : QString();
+    out.utf8 = !fitsCp1252(description.toStdString()) || !fitsCp1252(text.toStdString());
     if (layout.description)
-        out.description = toTag(descriptionEdit_->text()) + '\0';
+        out.description = (out.utf8 ? description.toStdString() : toTag(descriptionEdit_->text())) + '\0';
     if (layout.language) {
         const int index = languageCombo_->currentIndex();
         if (index >= 0 && static_cast<size_t>(index) < languageNames_.size())
             out.language = LanguageNameToCode(languageNames_[static_cast<size_t>(index)]);
     }
-    out.text = boxTextForTag(textEdit_->document()->toRawText());
+    out.text = out.utf8 ? withCrLf(text).toStdString() : boxTextForTag(textEdit_->document()->toRawText());
     return out;
 }
 

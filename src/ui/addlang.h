@@ -39,10 +39,13 @@ public:
     // lyric, comment or terms text, the user text's Value or the user URL's Url.
     // From execute, `description` ends in one NUL and `language` is a code
     // (empty when none was picked); a field the mode does not use is empty.
+    // With `utf8`, description and text are UTF-8 instead: an entry stored as
+    // Unicode, or typed with characters Windows-1252 lacks (execute sets it then).
     struct Entry {
         std::string description;
         std::string language;
         std::string text;
+        bool utf8 = false;
     };
 
     explicit TForm2(UiPlatform &platform, QWidget *parent = nullptr);
@@ -50,10 +53,12 @@ public:
     // Sets the dialog up for the mode (edit modes from `entry`), shows it
     // modally and returns what the confirm button stores, or nothing when the
     // dialog was cancelled or closed.
-    std::optional<Entry> execute(Mode mode, const Entry &entry = {});
+    std::optional<Entry> execute(Mode mode, const Entry &entry);
+    std::optional<Entry> execute(Mode mode) { return execute(mode, Entry()); }
 
     // The pieces of execute, for callers that show the dialog themselves.
-    void setup(Mode mode, const Entry &entry = {});
+    void setup(Mode mode, const Entry &entry);
+    void setup(Mode mode) { setup(mode, Entry()); }
     Entry collect() const;
     Mode mode() const { return mode_; }
 

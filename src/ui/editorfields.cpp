@@ -107,19 +107,25 @@ static_assert(std::size(keyNames) == 32);
 // that would make the text longer than the limit and longer than it was is refused.
 class TypedLengthValidator : public QValidator {
 public:
-    TypedLengthValidator(int limit, QLineEdit *edit) : QValidator(edit), edit_(edit), limit_(limit) {
+    // `singleBytes`: the value is stored one byte a character, so characters
+    // that Windows-1252 lacks are refused as well.
+    TypedLengthValidator(int limit, bool singleBytes, QLineEdit *edit)
+        : QValidator(edit), edit_(edit), limit_(limit), singleBytes_(singleBytes) {
         connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { length_ = text.size(); });
     }
     State validate(QString &input, int &) const override {
         // Text put in by setText() leaves the field unmodified.
         if (!edit_->isModified())
             return Acceptable;
+        if (singleBytes_ && !fitsCp1252(input.toStdString()))
+            return Invalid;
         return input.size() <= limit_ || input.size() <= length_ ? Acceptable : Invalid;
     }
 
 private:
     QLineEdit *edit_;
     int limit_;
+    bool singleBytes_;
     qsizetype length_ = 0;
 };
 
@@ -185,7 +191,7 @@ void TForm1::buildSubPages() {
             if (f.kind == FieldKind::Date)
                 edit->setInputMask(QStringLiteral("00.00.0000;_"));
             if (f.typedLimit > 0)
-                edit->setValidator(new TypedLengthValidator(f.typedLimit, edit));
+                edit->setValidator(new TypedLengthValidator(f.typedLimit, f.v1 != nullptr, edit));
             this->*f.edit = edit;
             control = edit;
         } else {

@@ -1,9 +1,12 @@
 #include "ui/entrylistpanel.h"
 
 #include "id3v2/Idtag24.h"
+#include "id3v2/keptframes.h"
 #include "languages/languages.h"
+#include "platform/codepage.h"
 #include "ui/tagprog1.h"
 #include "ui/tagtext.h"
+#include "ui/unicodemark.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -75,6 +78,26 @@ const EntryListKind kinds[] = {
 };
 // clang-format on
 
+// The frame kind a list edits.
+std::string frameIdOf(const EntryListKind &kind) {
+    switch (kind.addMode) {
+    case TForm2::Mode::AddUserUrl:
+        return "WXXX";
+    case TForm2::Mode::AddLyric:
+        return "USLT";
+    case TForm2::Mode::AddComment:
+        return "COMM";
+    case TForm2::Mode::AddUserText:
+        return "TXXX";
+    default:
+        return "USER";
+    }
+}
+
+QString utf8Text(const std::string &text) {
+    return QString::fromStdString(text);
+}
+
 } // namespace
 
 std::span<const EntryListKind> entryListKinds() {
@@ -137,14 +160,46 @@ EntryListPanel::EntryListPanel(TForm1 &form, QWidget *page, const EntryListKind 
     form_.command(removeButton, [this] { removeChosen(); });
 }
 
+std::vector<size_t> EntryListPanel::keptRows() const {
+    std::vector<size_t> rows;
+    const std::string id = frameIdOf(kind_);
+    const std::vector<KeptFrame> &kept = form_.tag24->KeptFrames();
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].id == id && keptEntry(kept[i]))
+            rows.push_back(i);
+    return rows;
+}
+
+int EntryListPanel::rowCount() const {
+    return kind_.count(*form_.tag24) + int(keptRows().size());
+}
+
 void EntryListPanel::fill() {
     const ID3v24 &tag = *form_.tag24;
-    for (int n = 1; n <= kind_.count(tag); ++n) {
+    const int count = kind_.count(tag);
+    for (int n = 1; n <= count; ++n) {
         auto *row = new QTreeWidgetItem(list);
         row->setText(0, QString::number(n));
         const QStringList cells = kind_.cells(tag, n);
         for (int c = 0; c < cells.size(); ++c)
             row->setText(c + 1, cells[c]);
+    }
+    const std::string id = frameIdOf(kind_);
+    int n = count;
+    for (size_t at : keptRows()) {
+        const KeptEntry e = *keptEntry(tag.KeptFrames()[at]);
+        auto *row = new QTreeWidgetItem(list);
+        row->setText(0, QString::number(++n));
+        QStringList cells;
+        if (id != "USER")
+            cells << utf8Text(e.description);
+        if (id == "COMM" || id == "USLT" || id == "USER")
+            cells << languageName(e.language);
+        cells << utf8Text(e.text);
+        for (int c = 0; c < cells.size(); ++c)
+            row->setText(c + 1, cells[c]);
+        if (e.encoding != 0)
+            markRowStoredAsUnicode(row);
     }
 }
 
@@ -153,9 +208,24 @@ void EntryListPanel::refill() {
     fill();
 }
 
+void EntryListPanel::storeKept(const TForm2::Entry &entry, std::optional<size_t> at) {
+    KeptEntry e;
+    e.language = entry.language;
+    const std::string description(upToNul(entry.description));
+    e.description = entry.utf8 ? description : cp1252ToUtf8(description);
+    e.text = entry.utf8 ? entry.text : cp1252ToUtf8(entry.text);
+    std::vector<KeptFrame> kept = form_.tag24->KeptFrames();
+    KeptFrame frame = entryFrame(frameIdOf(kind_), e);
+    if (at)
+        kept[*at] = std::move(frame);
+    else
+        kept.push_back(std::move(frame));
+    form_.tag24->SetKeptFrames(std::move(kept));
+}
+
 void EntryListPanel::add() {
     ID3v24 &tag = *form_.tag24;
-    if (kind_.count(tag) >= stringarray::Capacity) {
+    if (rowCount() >= stringarray::Capacity) {
         // The model has room for 100; a 101st would be lost or overwrite another.
         form_.showMessage(
             QStringLiteral("Warning!"),
@@ -168,7 +238,11 @@ void EntryListPanel::add() {
     const std::optional<TForm2::Entry> e = form_.Form2->execute(kind_.addMode);
     if (!e)
         return;
-    kind_.store(tag, *e, kind_.count(tag) + 1);
+    // Text that Windows-1252 lacks is written as UTF-8, in a frame of its own.
+    if (e->utf8)
+        storeKept(*e, std::nullopt);
+    else
+        kind_.store(tag, *e, kind_.count(tag) + 1);
     refill();
 }
 
@@ -180,16 +254,32 @@ void EntryListPanel::edit() {
                           UiPlatform::Icon::Warning);
         return;
     }
-    if (form_.Form2 == nullptr || p > kind_.count(tag))
+    if (form_.Form2 == nullptr || p > rowCount())
         return;
-    const std::optional<TForm2::Entry> e = form_.Form2->execute(kind_.editMode, kind_.entryAt(tag, p));
+    const int count = kind_.count(tag);
+    std::optional<size_t> keptAt;
+    TForm2::Entry shown;
+    if (p <= count) {
+        shown = kind_.entryAt(tag, p);
+    } else {
+        keptAt = keptRows()[size_t(p - count - 1)];
+        const KeptEntry k = *keptEntry(tag.KeptFrames()[*keptAt]);
+        shown = TForm2::Entry{k.description + '\0', k.language, k.text, true};
+    }
+    const std::optional<TForm2::Entry> e = form_.Form2->execute(kind_.editMode, shown);
     if (!e)
         return;
     // The dialog let events through: the row may have gone meanwhile.
-    p = form_.current.positionIn(list);
-    if (p == 0 || p > kind_.count(tag))
+    if (form_.current.positionIn(list) != p || p > rowCount())
         return;
-    kind_.store(tag, *e, p);
+    if (keptAt) {
+        storeKept(*e, keptAt); // in its place, in Windows-1252 when it fits now
+    } else if (e->utf8) {
+        kind_.remove(tag, p);
+        storeKept(*e, std::nullopt);
+    } else {
+        kind_.store(tag, *e, p);
+    }
     refill();
 }
 
@@ -197,9 +287,17 @@ void EntryListPanel::removeChosen() {
     if (list->selectedItems().isEmpty())
         return;
     const int p = form_.current.positionIn(list);
-    if (p == 0 || p > kind_.count(*form_.tag24))
+    ID3v24 &tag = *form_.tag24;
+    const int count = kind_.count(tag);
+    if (p == 0 || p > rowCount())
         return;
-    kind_.remove(*form_.tag24, p);
+    if (p <= count) {
+        kind_.remove(tag, p);
+    } else {
+        std::vector<KeptFrame> kept = tag.KeptFrames();
+        kept.erase(kept.begin() + long(keptRows()[size_t(p - count - 1)]));
+        tag.SetKeptFrames(std::move(kept));
+    }
     refill();
 }
 

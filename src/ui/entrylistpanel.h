@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <span>
+#include <vector>
 
 class QPushButton;
 class QRect;
@@ -84,6 +86,13 @@ private:
     void add();
     void edit();
     void removeChosen();
+    // Entries stored as Unicode (or in frames the model skips) follow the
+    // model's own in the list: the positions of their kept frames.
+    std::vector<size_t> keptRows() const;
+    int rowCount() const;
+    // Puts an entry the dialog gave in place of kept frame `at`, or after the
+    // other kept frames when `at` is none.
+    void storeKept(const TForm2::Entry &entry, std::optional<size_t> at);
 
     TForm1 &form_;
     const EntryListKind &kind_;

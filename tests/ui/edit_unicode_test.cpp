@@ -1,0 +1,287 @@
+// Values stored as UTF-16 or UTF-8 by another program: shown in their fields
+// and lists, marked, written back byte for byte when left alone, edited,
+// removed, and read back by TagLib.
+
+#include "edit_fixture.h"
+
+#include "ui/keptframesdialog.h"
+#include "ui/unicodemark.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <taglib/commentsframe.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/privateframe.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/tstring.h>
+
+namespace tagvane::testing {
+namespace {
+
+using TagLib::String;
+
+// Polish and Japanese: U+0141 U+00F3 U+0064 U+017A, U+65E5 U+672C.
+const QString PolishJapanese = QStringLiteral("\u0141\u00f3d\u017a \u65e5\u672c");
+const QString Greek = QStringLiteral("Zo\u00eb \u03a9mega");
+const QString JapaneseComment = QStringLiteral("\u30b3\u30e1\u30f3\u30c8");
+const QString PolishValue = QStringLiteral("\u015bwietny");
+
+String utf8(const QString &s) {
+    return String(s.toStdString(), String::UTF8);
+}
+
+QString fromTagLib(const String &s) {
+    return QString::fromStdString(s.to8Bit(true));
+}
+
+// One frame as the file holds it: ID, the two flag bytes, content.
+struct RawFrame {
+    QByteArray id, flags, content;
+    bool operator==(const RawFrame &) const = default;
+};
+
+QList<RawFrame> rawFrames(const QByteArray &file) {
+    auto byte = [&](qsizetype i) { return uint32_t(uint8_t(file.at(i))); };
+    const qsizetype end = 10 + qsizetype((byte(6) << 21) | (byte(7) << 14) | (byte(8) << 7) | byte(9));
+    QList<RawFrame> frames;
+    for (qsizetype pos = 10; pos + 10 <= end && file.at(pos) != '\0';) {
+        const qsizetype size =
+            qsizetype((byte(pos + 4) << 21) | (byte(pos + 5) << 14) | (byte(pos + 6) << 7) | byte(pos + 7));
+        frames.push_back({file.mid(pos, 4), file.mid(pos + 8, 2), file.mid(pos + 10, size)});
+        pos += 10 + size;
+    }
+    return frames;
+}
+
+class UnicodeTest : public EditTest {
+public:
+    // Silent MPEG frames, then a version 2.4 tag that TagLib writes: a UTF-16
+    // title, a UTF-8 artist, a Latin-1 album, a UTF-16 comment, a UTF-8 user
+    // text and a private frame.
+    QString makeFile(const char *name) const {
+        const QString path = mp3Path(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        QByteArray frame(417, '\0');
+        frame[0] = char(0xFF);
+        frame[1] = char(0xFB);
+        frame[2] = char(0x90);
+        for (int i = 0; i < 20; ++i)
+            out.write(frame);
+        out.close();
+
+        TagLib::MPEG::File f(path.toStdString().c_str());
+        TagLib::ID3v2::Tag *tag = f.ID3v2Tag(true);
+        const auto text = [&](const char *id, const QString &value, String::Type type) {
+            auto *t = new TagLib::ID3v2::TextIdentificationFrame(id, type);
+            t->setText(utf8(value));
+            tag->addFrame(t);
+        };
+        text("TIT2", PolishJapanese, String::UTF16);
+        text("TPE1", Greek, String::UTF8);
+        text("TALB", QStringLiteral("Plain Album"), String::Latin1);
+        auto *comment = new TagLib::ID3v2::CommentsFrame(String::UTF16);
+        comment->setLanguage("jpn");
+        comment->setDescription("d");
+        comment->setText(utf8(JapaneseComment));
+        tag->addFrame(comment);
+        auto *user = new TagLib::ID3v2::UserTextIdentificationFrame(String::UTF8);
+        user->setDescription("mood");
+        user->setText(utf8(PolishValue));
+        tag->addFrame(user);
+        tag->addFrame(new TagLib::ID3v2::PrivateFrame());
+        static_cast<TagLib::ID3v2::PrivateFrame *>(tag->frameList("PRIV").front())->setOwner("owner@example");
+        static_cast<TagLib::ID3v2::PrivateFrame *>(tag->frameList("PRIV").front())
+            ->setData(TagLib::ByteVector("\x01\x02\x03", 3));
+        EXPECT_TRUE(f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v4));
+        return path;
+    }
+
+    QByteArray bytesOf(const QString &path) const {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    // The frames TagLib reads of one ID.
+    static TagLib::ID3v2::FrameList framesOf(TagLib::MPEG::File &f, const char *id) {
+        return f.ID3v2Tag()->frameList(id);
+    }
+};
+
+TEST_F(UnicodeTest, ShownInFieldsAndListsMarkedAsUnicode) {
+    makeFile("a.mp3");
+    openEditor({0});
+    EXPECT_EQ(find<QLineEdit>("Edit1")->text(), PolishJapanese);
+    EXPECT_EQ(find<QLineEdit>("Edit17")->text(), Greek);
+    EXPECT_EQ(find<QLineEdit>("Edit3")->text(), QStringLiteral("Plain Album"));
+    EXPECT_TRUE(markedStoredAsUnicode(find<QLineEdit>("Edit1")));
+    EXPECT_EQ(find<QLineEdit>("Edit1")->toolTip(), QStringLiteral("stored as Unicode"));
+    EXPECT_TRUE(markedStoredAsUnicode(find<QLineEdit>("Edit17")));
+    EXPECT_FALSE(markedStoredAsUnicode(find<QLineEdit>("Edit3")));
+    // The model stays as it is: a UTF-16 title leaves Title empty.
+    EXPECT_EQ(form->tag24->Title, "");
+
+    auto *comments = find<QTreeWidget>("ListView4");
+    ASSERT_EQ(comments->topLevelItemCount(), 1);
+    EXPECT_EQ(comments->topLevelItem(0)->text(0), QStringLiteral("1"));
+    EXPECT_EQ(comments->topLevelItem(0)->text(1), QStringLiteral("d"));
+    EXPECT_EQ(comments->topLevelItem(0)->text(2), QStringLiteral("Japanese"));
+    EXPECT_EQ(comments->topLevelItem(0)->text(3), JapaneseComment);
+    EXPECT_EQ(comments->topLevelItem(0)->toolTip(3), QStringLiteral("stored as Unicode"));
+    auto *userTexts = find<QTreeWidget>("ListView7");
+    ASSERT_EQ(userTexts->topLevelItemCount(), 1);
+    EXPECT_EQ(userTexts->topLevelItem(0)->text(1), QStringLiteral("mood"));
+    EXPECT_EQ(userTexts->topLevelItem(0)->text(2), PolishValue);
+
+    // Only the private frame is left to count.
+    EXPECT_EQ(find<QLabel>("keptFramesLabel")->text(), QStringLiteral("1 more frame kept as it is"));
+    form->showSubPage(TForm1::AudioDescription);
+    saveScreenshot(form.get(), QStringLiteral("unicode-audio-description"));
+    form->showSubPage(TForm1::LyricsTextsComments);
+    saveScreenshot(form.get(), QStringLiteral("unicode-lists"));
+}
+
+TEST_F(UnicodeTest, LeftAloneTheyAreWrittenBackByteForByte) {
+    const QString path = makeFile("a.mp3");
+    const QList<RawFrame> before = rawFrames(bytesOf(path));
+    openEditor({0});
+    find<QLineEdit>("Edit3")->setText(QStringLiteral("New Album"));
+    clickNamed("writeTagButton");
+    const QList<RawFrame> after = rawFrames(bytesOf(path));
+    for (const char *id : {"TIT2", "TPE1", "COMM", "TXXX", "PRIV"}) {
+        const auto find = [&](const QList<RawFrame> &frames) {
+            for (const RawFrame &f : frames)
+                if (f.id == id)
+                    return f;
+            return RawFrame{};
+        };
+        EXPECT_FALSE(find(before).content.isEmpty()) << id;
+        EXPECT_EQ(find(after), find(before)) << id;
+    }
+    TagLib::MPEG::File f(path.toStdString().c_str());
+    EXPECT_EQ(fromTagLib(f.ID3v2Tag()->album()), QStringLiteral("New Album"));
+    EXPECT_EQ(fromTagLib(f.ID3v2Tag()->title()), PolishJapanese);
+}
+
+TEST_F(UnicodeTest, EditedInWindows1252WhenItFitsElseUtf8AndRemovedWhenEmptied) {
+    const QString path = makeFile("a.mp3");
+    openEditor({0});
+    find<QLineEdit>("Edit1")->setText(QStringLiteral("Plain title"));
+    find<QLineEdit>("Edit17")->setText(QStringLiteral("\u0141ukasz"));
+    find<QLineEdit>("Edit19")->setText(QStringLiteral("\u4f5c\u66f2")); // a composer typed in Japanese
+    // A comment removed, a user text edited to Windows-1252 text.
+    clickRow(find<QTreeWidget>("ListView4"), 0);
+    clickNamed("commentsRemoveButton");
+    EXPECT_EQ(find<QTreeWidget>("ListView4")->topLevelItemCount(), 0);
+    clickRow(find<QTreeWidget>("ListView7"), 0);
+    whenShown(*dialog, [&] {
+        EXPECT_EQ(dialog->descriptionEdit()->text(), QStringLiteral("mood"));
+        EXPECT_EQ(dialog->textEdit()->toPlainText(), PolishValue);
+        dialog->textEdit()->setPlainText(QStringLiteral("fine"));
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    });
+    clickNamed("userTextEditButton");
+    // A lyric added in Japanese.
+    whenShown(*dialog, [&] {
+        dialog->descriptionEdit()->setText(QStringLiteral("ja"));
+        dialog->textEdit()->setPlainText(JapaneseComment);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    });
+    clickNamed("lyricsAddButton");
+    ASSERT_EQ(find<QTreeWidget>("ListView3")->topLevelItemCount(), 1);
+    EXPECT_EQ(find<QTreeWidget>("ListView3")->topLevelItem(0)->text(3), JapaneseComment);
+    clickNamed("writeTagButton");
+
+    TagLib::MPEG::File f(path.toStdString().c_str());
+    auto *title = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame *>(framesOf(f, "TIT2").front());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->textEncoding(), String::Latin1);
+    EXPECT_EQ(fromTagLib(title->toString()), QStringLiteral("Plain title"));
+    auto *artist = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame *>(framesOf(f, "TPE1").front());
+    ASSERT_NE(artist, nullptr);
+    EXPECT_EQ(artist->textEncoding(), String::UTF8);
+    EXPECT_EQ(fromTagLib(artist->toString()), QStringLiteral("\u0141ukasz"));
+    ASSERT_EQ(framesOf(f, "TCOM").size(), 1u);
+    EXPECT_EQ(fromTagLib(framesOf(f, "TCOM").front()->toString()), QStringLiteral("\u4f5c\u66f2"));
+    EXPECT_TRUE(framesOf(f, "COMM").isEmpty());
+    ASSERT_EQ(framesOf(f, "TXXX").size(), 1u);
+    auto *user = dynamic_cast<TagLib::ID3v2::UserTextIdentificationFrame *>(framesOf(f, "TXXX").front());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->textEncoding(), String::Latin1);
+    EXPECT_EQ(fromTagLib(user->fieldList().back()), QStringLiteral("fine"));
+    ASSERT_EQ(framesOf(f, "USLT").size(), 1u);
+    EXPECT_EQ(fromTagLib(framesOf(f, "USLT").front()->toString()), JapaneseComment);
+    EXPECT_EQ(framesOf(f, "PRIV").size(), 1u);
+    // Our own reader: the title in the model now, the user text an entry of it.
+    const auto back = read24(path);
+    EXPECT_EQ(back->Title, "Plain title");
+    EXPECT_EQ(back->LeadPerformer, "");
+    ASSERT_EQ(back->UserTextList.Count, 1);
+    EXPECT_EQ(back->UserTextList.Value[1], "fine");
+
+    // Emptied, the value goes.
+    openAlone("a.mp3");
+    EXPECT_EQ(find<QLineEdit>("Edit17")->text(), QStringLiteral("\u0141ukasz"));
+    find<QLineEdit>("Edit17")->setText(QString());
+    clickNamed("writeTagButton");
+    TagLib::MPEG::File g(path.toStdString().c_str());
+    EXPECT_TRUE(framesOf(g, "TPE1").isEmpty());
+    EXPECT_EQ(fromTagLib(g.ID3v2Tag()->title()), QStringLiteral("Plain title"));
+}
+
+TEST_F(UnicodeTest, WriteForAllWritesTheShownAndTypedValuesIntoEveryFile) {
+    makeFile("a.mp3");
+    writeMp3("b.mp3", {});
+    openEditor({0, 1});
+    find<QLineEdit>("Edit19")->setText(QStringLiteral("\u4f5c\u66f2"));
+    platform.messageAnswers.push_back(UiPlatform::Button::Yes);
+    clickNamed("writeForAllButton");
+    for (const char *name : {"a.mp3", "b.mp3"}) {
+        TagLib::MPEG::File f(mp3Path(name).toStdString().c_str());
+        ASSERT_NE(f.ID3v2Tag(), nullptr) << name;
+        EXPECT_EQ(fromTagLib(f.ID3v2Tag()->title()), PolishJapanese) << name;
+        EXPECT_EQ(fromTagLib(f.ID3v2Tag()->artist()), Greek) << name;
+        ASSERT_EQ(framesOf(f, "TCOM").size(), 1u) << name;
+        EXPECT_EQ(fromTagLib(framesOf(f, "TCOM").front()->toString()), QStringLiteral("\u4f5c\u66f2")) << name;
+        EXPECT_EQ(framesOf(f, "COMM").size(), 1u) << name;
+        EXPECT_TRUE(framesOf(f, "PRIV").isEmpty()) << name; // nothing shows it
+    }
+}
+
+TEST_F(UnicodeTest, Id3v1FieldsRefuseCharactersOutsideWindows1252) {
+    writeMp3("a.mp3", {});
+    openEditor({0});
+    auto *title = find<QLineEdit>("Edit43");
+    title->clear();
+    typeText(title, QStringLiteral("a\u0141\u00e9\u65e5b"));
+    EXPECT_EQ(title->text(), QStringLiteral("a\u00e9b"));
+}
+
+TEST_F(UnicodeTest, TheFootsCountOpensTheListOfTheOtherFrames) {
+    makeFile("a.mp3");
+    openEditor({0});
+    auto *label = find<QLabel>("keptFramesLabel");
+    ASSERT_FALSE(label->isHidden());
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<KeptFramesDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        ASSERT_EQ(dialog->list->topLevelItemCount(), 1);
+        EXPECT_EQ(dialog->list->topLevelItem(0)->text(0), QStringLiteral("PRIV"));
+        EXPECT_EQ(dialog->list->topLevelItem(0)->text(1), QStringLiteral("Private data (owner owner@example)"));
+        EXPECT_EQ(dialog->list->topLevelItem(0)->text(2), QStringLiteral("3 bytes"));
+        saveScreenshot(dialog, QStringLiteral("kept-frames-list"));
+        QTest::mouseClick(dialog->closeButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(seen);
+}
+
+} // namespace
+} // namespace tagvane::testing

@@ -101,26 +101,37 @@ TEST_F(EntryDialog, LanguageListHoldsTheNameListInOrder) {
 }
 
 TEST_F(EntryDialog, AddCommentTypedByTheUser) {
-    dialog.setup(Mode::EditLyric, {"old\0"s, "deu", "old text"});
-    std::optional<TForm2::Entry> stored;
-    whenShown(dialog, [&] {
-        EXPECT_TRUE(dialog.descriptionEdit()->text().isEmpty());
-        EXPECT_EQ(dialog.languageCombo()->currentIndex(), -1);
-        EXPECT_TRUE(dialog.textEdit()->toPlainText().isEmpty());
-        typeText(dialog.descriptionEdit(), QStringLiteral("Caf\u00e9 notes"));
-        pickLanguage("English");
-        typeText(dialog.textEdit(), QStringLiteral("first \u20ac line"));
-        QTest::keyClick(dialog.textEdit(), Qt::Key_Return);
-        typeText(dialog.textEdit(), QStringLiteral("second \u03a9"));
-        QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
-    });
-    stored = dialog.execute(Mode::AddComment);
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->description, "Caf\xE9 notes\0"s);
-    EXPECT_EQ(stored->language, "eng");
-    // Windows-1252 bytes, CR LF between lines, none at the end; a character the
-    // code page lacks becomes "?".
-    EXPECT_EQ(stored->text, "first \x80 line\r\nsecond ?");
+    struct Case {
+        QString lastLine;
+        bool utf8;
+        std::string description, text;
+    } cases[] = {
+        // Windows-1252 bytes, CR LF between lines, none at the end.
+        {QStringLiteral("second"), false, "Caf\xE9 notes\0"s, "first \x80 line\r\nsecond"},
+        // A character the code page lacks: the whole entry in UTF-8.
+        {QStringLiteral("second \u03a9"), true, "Caf\xC3\xA9 notes\0"s, "first \xE2\x82\xAC line\r\nsecond \xCE\xA9"},
+    };
+    for (const Case &c : cases) {
+        dialog.setup(Mode::EditLyric, {"old\0"s, "deu", "old text"});
+        std::optional<TForm2::Entry> stored;
+        whenShown(dialog, [&] {
+            EXPECT_TRUE(dialog.descriptionEdit()->text().isEmpty());
+            EXPECT_EQ(dialog.languageCombo()->currentIndex(), -1);
+            EXPECT_TRUE(dialog.textEdit()->toPlainText().isEmpty());
+            typeText(dialog.descriptionEdit(), QStringLiteral("Caf\u00e9 notes"));
+            pickLanguage("English");
+            typeText(dialog.textEdit(), QStringLiteral("first \u20ac line"));
+            QTest::keyClick(dialog.textEdit(), Qt::Key_Return);
+            typeText(dialog.textEdit(), c.lastLine);
+            QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+        });
+        stored = dialog.execute(Mode::AddComment);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->utf8, c.utf8);
+        EXPECT_EQ(stored->description, c.description);
+        EXPECT_EQ(stored->language, "eng");
+        EXPECT_EQ(stored->text, c.text);
+    }
 }
 
 TEST_F(EntryDialog, CancelAndCloseStoreNothing) {

@@ -457,6 +457,10 @@ bool shownInEditor(const KeptFrame &frame) {
 bool shownInEditor(const KeptFrame &frame, const ID3v24 &tag) {
     if (const FrameMapRow *row = mapRow(frame.id))
         return (tag.*(row->member)).empty() && keptValue(frame).has_value();
+    // The images page lists only the model's pictures, so a picture kept for
+    // its Unicode description is counted with the frames nothing shows.
+    if (frame.id == "APIC")
+        return false;
     return keptEntry(frame).has_value();
 }
 

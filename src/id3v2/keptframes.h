@@ -61,7 +61,7 @@ KeptFrame entryFrame(const std::string &id, const KeptEntry &entry);
 
 // Whether the editor shows the frame in a field or an entry list. With the
 // tag, a single value only counts where the model's own value is empty, as a
-// value of the model is what the writer takes then.
+// value of the model is what the writer takes then, and pictures do not count.
 bool shownInEditor(const KeptFrame &frame);
 bool shownInEditor(const KeptFrame &frame, const ID3v24 &tag);
 

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -281,6 +282,36 @@ TEST_F(UnicodeTest, TheFootsCountOpensTheListOfTheOtherFrames) {
     });
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_TRUE(seen);
+}
+
+// A picture whose description is UTF-16 is not on the images page, so the
+// foot counts it and its list names it: it is never out of sight.
+TEST_F(UnicodeTest, APictureWithAUnicodeDescriptionIsCountedAtTheFoot) {
+    const QString path = makeFile("a.mp3");
+    {
+        TagLib::MPEG::File f(path.toStdString().c_str());
+        auto *picture = new TagLib::ID3v2::AttachedPictureFrame();
+        picture->setTextEncoding(String::UTF16);
+        picture->setMimeType("image/png");
+        picture->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+        picture->setDescription(utf8(PolishJapanese));
+        picture->setPicture(TagLib::ByteVector("\x89PNG\r\n\x1a\n", 8));
+        f.ID3v2Tag(true)->addFrame(picture);
+        ASSERT_TRUE(f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v4));
+    }
+    openEditor({0});
+    auto *label = find<QLabel>("keptFramesLabel");
+    EXPECT_EQ(label->text(), QStringLiteral("2 more frames kept as they are"));
+    QStringList ids;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<KeptFramesDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < dialog->list->topLevelItemCount(); ++i)
+            ids << dialog->list->topLevelItem(i)->text(0);
+        QTest::mouseClick(dialog->closeButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("PRIV"), QStringLiteral("APIC")}));
 }
 
 } // namespace

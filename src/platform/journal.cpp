@@ -216,7 +216,9 @@ Undo::Undo(File &file, const std::string &path, uint64_t offset, uint64_t length
     record_.offset = offset;
     record_.oldLength = offset >= st.size ? 0 : std::min<uint64_t>(length, st.size - offset);
     record_.newSize = newSize;
-    if (newBytes != nullptr) {
+    // The hash only serves the next start, so it is only taken when a journal
+    // is kept: it would otherwise cost more than the write itself.
+    if (newBytes != nullptr && active()) {
         record_.newLength = newLength;
         record_.newHash = journalHash(newBytes, newLength);
         record_.hasNewHash = true;

@@ -91,13 +91,6 @@ std::string_view nameOf(std::string_view path) {
 }
 
 // The folder of a path, "." for a bare name.
-std::string folderOrDot(const std::string &path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
@@ -123,7 +116,7 @@ void renameByLink(const std::string &from, const std::string &to) {
 
 void renameViaTemporary(const std::string &from, const std::string &to) {
     static std::atomic<unsigned> counter{0};
-    const std::string folder = folderOrDot(to);
+    const std::string folder = folderOf(to);
     const FileStatus identity = identityOf(from);
     std::string temporary;
     int err = EEXIST;
@@ -162,8 +155,8 @@ void renameNoReplace(const std::string &from, const std::string &to) {
     if (::lstat(to.c_str(), &target) == 0) {
         struct stat fromFolder {
         }, toFolder{};
-        const bool sameFile = sameEntry(source, target) && ::stat(folderOrDot(from).c_str(), &fromFolder) == 0 &&
-                              ::stat(folderOrDot(to).c_str(), &toFolder) == 0 && sameEntry(fromFolder, toFolder) &&
+        const bool sameFile = sameEntry(source, target) && ::stat(folderOf(from).c_str(), &fromFolder) == 0 &&
+                              ::stat(folderOf(to).c_str(), &toFolder) == 0 && sameEntry(fromFolder, toFolder) &&
                               equalIgnoringCase(nameOf(from), nameOf(to));
         if (!sameFile)
             fail(from, EEXIST);

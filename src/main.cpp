@@ -14,9 +14,9 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(tagvane::applicationTitle());
 
     const std::unique_ptr<tagvane::UiPlatform> platform = tagvane::makeQtPlatform();
-    const auto places = tagvane::TForm1::findProgramPlaces(QCoreApplication::applicationDirPath());
+    const auto places = tagvane::SettingsStore::findProgramPlaces(QCoreApplication::applicationDirPath());
     tagvane::TForm1 form1(places.programFolder, *platform);
-    form1.setSettingsFile(places.settingsFile);
+    form1.settings().setFile(places.settingsFile);
 
     // Then the entry dialog and the picture dialog, hidden until used; both
     // exist before the window is first shown, which sets their folders. The

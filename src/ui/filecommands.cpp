@@ -1,5 +1,5 @@
-// The file commands of the "Mp3 File" toolbar, the About page's buttons, the
-// program's places, and the settings file with the program's start and end.
+// The file commands of the "Mp3 File" toolbar, the About page's buttons, and
+// the program's start and end.
 
 #include "ui/tagprog1.h"
 
@@ -8,7 +8,6 @@
 #include "platform/File.h"
 #include "platform/InOutError.h"
 #include "platform/codepage.h"
-#include "platform/inifile.h"
 #include "platform/rename.h"
 #include "renamer/renamer.h"
 #include "ui/addeditimage.h"
@@ -29,8 +28,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -38,10 +35,6 @@
 namespace tagvane {
 
 namespace {
-
-const std::string positionSection = "Position";
-const std::string pathSection = "Path";
-const std::string templateSection = "Rename Template";
 
 QString fromNative(const std::string &s) {
     return fromNativePath(s);
@@ -51,101 +44,13 @@ std::string toNative(const QString &s) {
     return toNativePath(s);
 }
 
-// The folder that stands in for the drive root of the old default "c:\".
-QString homeFolder() {
-    return makerealpath(QDir::homePath());
-}
-
-// An XDG base folder: the variable when it holds an absolute path, else the
-// fallback under the home folder.
-QString xdgFolder(const char *variable, const QString &fallback) {
-    const QString value = qEnvironmentVariable(variable);
-    if (!value.isEmpty() && QDir::isAbsolutePath(value))
-        return QDir::cleanPath(value);
-    return QDir::cleanPath(QDir::homePath() + QLatin1Char('/') + fallback);
-}
-
-bool writableFolder(const QString &folder) {
-    return QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
-}
-
-// How much a span of the window and a span of a screen overlap; 0 or less
-// when they do not. Wide types, so no stored number can overflow.
-qint64 overlap(qint64 start, qint64 length, qint64 screenStart, qint64 screenLength) {
-    return std::min(start + length, screenStart + screenLength) - std::max(start, screenStart);
-}
-
-// A stored window position farther out than this is no position at all.
-constexpr int farthestPosition = 1 << 20;
-
-// More template rows than anyone keeps; a file that claims more is damaged.
-constexpr int maxTemplateRows = 10000;
-
-// The number of template rows to read: "NumberOfItems", but never more than
-// the last row that has a key in the file, nor more than maxTemplateRows.
-int templateRowCount(const IniFile &ini) {
-    const int claimed = ini.readInteger(templateSection, "NumberOfItems", 0);
-    return ini.lastNumberedKey(templateSection, {"Prefix", "FrameName", "Suffix"}, std::min(claimed, maxTemplateRows));
-}
-
 } // namespace
 
 // ---- Places and small helpers
 
-TForm1::ProgramPlaces TForm1::findProgramPlaces(const QString &executableFolder) {
-    ProgramPlaces places;
-#ifdef TAGVANE_INSTALLED_BINDIR
-    const bool installed = QDir(executableFolder) == QDir(QStringLiteral(TAGVANE_INSTALLED_BINDIR));
-#else
-    const bool installed = false;
-#endif
-    if (writableFolder(executableFolder) && !installed) {
-        places.programFolder = QDir::cleanPath(executableFolder);
-        places.settingsFile = QDir(places.programFolder).filePath(QStringLiteral("tagvane.ini"));
-    } else {
-        const QString config = xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/tagvane");
-        places.programFolder = xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/tagvane");
-        places.settingsFile = config + QStringLiteral("/tagvane.ini");
-        QDir().mkpath(config);
-    }
-    // A build folder or a fresh user folder lacks them; the program needs both.
-    QDir().mkpath(QDir(places.programFolder).filePath(QStringLiteral("Temp")));
-    QDir().mkpath(QDir(places.programFolder).filePath(QStringLiteral("Export Images")));
-    return places;
-}
-
-QString TForm1::settingsFile() const {
-    if (!settingsFile_.isEmpty())
-        return settingsFile_;
-    return makerealpath(programFolder_) + QStringLiteral("tagvane.ini");
-}
-
 QString TForm1::extractdialogpath(const QString &fileName) {
     const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : fileName.left(slash + 1);
-}
-
-QPoint TForm1::placeOnScreens(QPoint position, QSize size, const QList<QRect> &screens) {
-    if (screens.isEmpty())
-        return position;
-    // The title strip is what the user drags; a window is lost when no screen
-    // shows enough of it.
-    const qint64 stripHeight = std::min(size.height(), 20);
-    const qint64 needWidth = std::min(size.width(), 40);
-    const qint64 needHeight = std::min<qint64>(stripHeight, 10);
-    for (const QRect &s : screens) {
-        if (overlap(position.x(), size.width(), s.left(), s.width()) >= needWidth &&
-            overlap(position.y(), stripHeight, s.top(), s.height()) >= needHeight)
-            return position;
-    }
-    // Onto the primary screen, as near the stored place as it goes; a window
-    // larger than the screen keeps its top left corner on it.
-    const QRect &s = screens.first();
-    const auto clamp = [](qint64 at, qint64 length, qint64 screenStart, qint64 screenLength) {
-        return static_cast<int>(std::max(screenStart, std::min(at, screenStart + screenLength - length)));
-    };
-    return {clamp(position.x(), size.width(), s.left(), s.width()),
-            clamp(position.y(), size.height(), s.top(), s.height())};
 }
 
 // ---- Wiring
@@ -224,76 +129,43 @@ void TForm1::deleteFile() {
 // ---- Settings and the end of the run
 
 void TForm1::FormShow() {
-    // Read here once, whole; every value below comes from the copy in memory.
-    const IniFile ini(toNative(settingsFile()));
+    const Settings s = settings_.load();
 
-    const QPoint stored(ini.readInteger(positionSection, "Left", 73, -farthestPosition, farthestPosition),
-                        ini.readInteger(positionSection, "Top", 56, -farthestPosition, farthestPosition));
     QList<QRect> screens;
-    for (const QScreen *s : QGuiApplication::screens())
-        screens << s->availableGeometry();
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
     const QSize outer = frameGeometry().size().isValid() ? frameGeometry().size() : size();
-    placeFrameAt(placeOnScreens(stored, outer, screens));
+    placeFrameAt(SettingsStore::placeOnScreens(s.position, outer, screens));
 
-    const QString exportDefault = makerealpath(makerealpath(programFolder_) + QStringLiteral("Export Images"));
-    const QString imageSaveDir = fromNative(ini.readString(pathSection, "ImageSaveDir", toNative(exportDefault)));
-    const QString openPictureDir = fromNative(ini.readString(pathSection, "OpenPictureDir", toNative(homeFolder())));
-    const QString openTextDir = fromNative(ini.readString(pathSection, "OpenTextDir", toNative(homeFolder())));
-    exportFolder = imageSaveDir;
+    exportFolder = *s.imageSaveDir;
     // The browser comes back to the folder it showed at the end of the last run.
-    const QString lastFolder = fromNative(ini.readString(pathSection, "LastFolder", {}));
-    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir())
-        showFolder(lastFolder);
+    if (!s.lastFolder->isEmpty() && QFileInfo(*s.lastFolder).isDir())
+        showFolder(*s.lastFolder);
     startFolder_ = fileListFolder();
     if (Form3 != nullptr)
-        Form3->setPictureFolder(openPictureDir);
+        Form3->setPictureFolder(*s.openPictureDir);
     if (Form2 != nullptr)
-        Form2->setImportFolder(openTextDir);
-
-    const int count = templateRowCount(ini);
-    std::vector<TurboRenamerPage::Template> templates;
-    templates.reserve(size_t(count));
-    for (int i = 1; i <= count; ++i) {
-        const std::string n = std::to_string(i);
-        templates.push_back({fromNative(ini.readString(templateSection, n + "Prefix", {})),
-                             fromNative(ini.readString(templateSection, n + "FrameName", {})),
-                             fromNative(ini.readString(templateSection, n + "Suffix", {}))});
-    }
-    renamer_->setTemplates(templates);
+        Form2->setImportFolder(*s.openTextDir);
+    renamer_->setTemplates(s.templates);
 
     pressButton(ToolButton13);
     pressButton(ToolButton2);
 }
 
 void TForm1::FormDestroy() {
-    // The file as it is now, read once, so keys another run wrote meanwhile
-    // stay; the keys below change the copy, and save() writes it in one piece.
-    IniFile ini(toNative(settingsFile()));
-    try {
-        ini.writeInteger(positionSection, "Left", x());
-        ini.writeInteger(positionSection, "Top", y());
+    Settings s;
+    s.position = pos();
+    if (!lastExportFile.isEmpty())
+        s.imageSaveDir = extractdialogpath(lastExportFile);
+    if (Form3 != nullptr && !Form3->lastOpenedPicture().isEmpty())
+        s.openPictureDir = extractdialogpath(Form3->lastOpenedPicture());
+    if (Form2 != nullptr && !Form2->lastImportedFile().isEmpty())
+        s.openTextDir = extractdialogpath(Form2->lastImportedFile());
+    if (!fileListFolder().isEmpty() && fileListFolder() != startFolder_)
+        s.lastFolder = fileListFolder();
+    s.templates = renamer_->templates();
+    settings_.save(s);
 
-        if (!lastExportFile.isEmpty())
-            ini.writeString(pathSection, "ImageSaveDir", toNative(extractdialogpath(lastExportFile)));
-        if (Form3 != nullptr && !Form3->lastOpenedPicture().isEmpty())
-            ini.writeString(pathSection, "OpenPictureDir", toNative(extractdialogpath(Form3->lastOpenedPicture())));
-        if (Form2 != nullptr && !Form2->lastImportedFile().isEmpty())
-            ini.writeString(pathSection, "OpenTextDir", toNative(extractdialogpath(Form2->lastImportedFile())));
-        if (!fileListFolder().isEmpty() && fileListFolder() != startFolder_)
-            ini.writeString(pathSection, "LastFolder", toNative(fileListFolder()));
-
-        const std::vector<TurboRenamerPage::Template> templates = renamer_->templates();
-        ini.writeInteger(templateSection, "NumberOfItems", int(templates.size()));
-        for (size_t i = 0; i < templates.size(); ++i) {
-            const std::string n = std::to_string(i + 1);
-            ini.writeString(templateSection, n + "Prefix", toNative(templates[i].prefix));
-            ini.writeString(templateSection, n + "Framename", toNative(templates[i].frameName));
-            ini.writeString(templateSection, n + "Suffix", toNative(templates[i].suffix));
-        }
-        ini.save();
-    } catch (const InOutError &) {
-        throw InOutError("Unable to write to " + ini.path());
-    }
     rememberExtractedPictures();
     cleanPictureFolder();
 }

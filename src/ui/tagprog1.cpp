@@ -123,7 +123,7 @@ TForm1::TForm1(const QString &programFolder, UiPlatform &platform, QWidget *pare
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       current(this), tag24(std::make_unique<ID3v24>()), tag1(std::make_unique<Id3v1>()), programFolder_(programFolder),
-      run_(std::make_unique<ProgramRun>(toNativePath(programFolder))), platform_(platform) {
+      run_(std::make_unique<ProgramRun>(toNativePath(programFolder))), platform_(platform), settings_(programFolder) {
     registerTagvaneResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tagvane v1.2 - by the Tagvane team"));

@@ -9,6 +9,7 @@
 #include "ui/browserpage.h"
 #include "ui/currentitem.h"
 #include "ui/nativename.h"
+#include "ui/settingsstore.h"
 #include "ui/uiplatform.h"
 
 #include <QLabel>
@@ -348,26 +349,11 @@ public:
     void FormShow();
     void FormDestroy();
 
-    // Where the program keeps its files: the executable's folder when it may
-    // write there (a build or a portable copy) and it is not the folder the
-    // program is installed into, else the user's XDG folders
-    // ("tagvane/tagvane.ini" under the config home, "tagvane/Temp" and
-    // "tagvane/Export Images" under the data home). Missing folders are made.
-    struct ProgramPlaces {
-        QString programFolder; // holds "Temp" and "Export Images"
-        QString settingsFile;  // full name of "tagvane.ini"
-    };
-    static ProgramPlaces findProgramPlaces(const QString &executableFolder);
-    // The settings file; "tagvane.ini" in the program folder unless set.
-    QString settingsFile() const;
-    void setSettingsFile(const QString &path) { settingsFile_ = path; }
+    // The settings file; main sets where it is.
+    SettingsStore &settings() { return settings_; }
     // The folder part of a file name, up to and including its last separator;
     // empty for a bare name.
     static QString extractdialogpath(const QString &fileName);
-    // A stored window position moved onto the primary screen (the first of
-    // `screens`) when the window's title strip would lie off every screen (a
-    // screen unplugged since, or a damaged settings file).
-    static QPoint placeOnScreens(QPoint position, QSize size, const QList<QRect> &screens);
 
     void ShowRenamePreview();
     void RenameSelection();
@@ -387,7 +373,7 @@ private:
     void deleteFile();
     void cleanPictureFolder();
 
-    QString settingsFile_;
+    SettingsStore settings_;
     QStringList extractedPictures_;
 
     // ==== The window on the desktop ====

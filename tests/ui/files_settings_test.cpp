@@ -183,7 +183,7 @@ TEST_F(SettingsTest, APositionOffEveryScreenIsMovedOntoOne) {
     restart([&] { writeBytes(ini(), "[Position]\nLeft=-30000\nTop=40000\n"); });
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.intersects(form->frameGeometry())) << form->pos().x() << "," << form->pos().y();
-    EXPECT_EQ(form->pos(), TForm1::placeOnScreens({-30000, 40000}, form->frameGeometry().size(), {screen}));
+    EXPECT_EQ(form->pos(), SettingsStore::placeOnScreens({-30000, 40000}, form->frameGeometry().size(), {screen}));
 }
 
 TEST(SettingsPlacesTest, PlaceOnScreensKeepsVisibleWindowsAndMovesLostOnes) {
@@ -212,7 +212,7 @@ TEST(SettingsPlacesTest, PlaceOnScreensKeepsVisibleWindowsAndMovesLostOnes) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.stored.x()) + "," + std::to_string(c.stored.y()));
-        EXPECT_EQ(TForm1::placeOnScreens(c.stored, size, c.screens), c.expected);
+        EXPECT_EQ(SettingsStore::placeOnScreens(c.stored, size, c.screens), c.expected);
     }
 }
 
@@ -282,7 +282,7 @@ TEST(SettingsPlacesTest, ProgramFolderIsTheExecutablesWhenWritableElseTheUsersFo
     const QString exe = root.filePath(QStringLiteral("bin"));
     QDir().mkpath(exe);
 
-    auto places = TForm1::findProgramPlaces(exe);
+    auto places = SettingsStore::findProgramPlaces(exe);
     EXPECT_EQ(places.programFolder, exe);
     EXPECT_EQ(places.settingsFile, exe + QStringLiteral("/tagvane.ini"));
     EXPECT_TRUE(QDir(exe).exists(QStringLiteral("Temp")));
@@ -293,7 +293,7 @@ TEST(SettingsPlacesTest, ProgramFolderIsTheExecutablesWhenWritableElseTheUsersFo
     {
         const EnvironmentVariable config("XDG_CONFIG_HOME", root.filePath(QStringLiteral("cfg")).toUtf8());
         const EnvironmentVariable data("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toUtf8());
-        places = TForm1::findProgramPlaces(absent);
+        places = SettingsStore::findProgramPlaces(absent);
         EXPECT_EQ(places.settingsFile, root.filePath(QStringLiteral("cfg/tagvane/tagvane.ini")));
         EXPECT_EQ(places.programFolder, root.filePath(QStringLiteral("data/tagvane")));
         EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("cfg/tagvane"))).isDir());
@@ -306,7 +306,7 @@ TEST(SettingsPlacesTest, ProgramFolderIsTheExecutablesWhenWritableElseTheUsersFo
         const EnvironmentVariable home("HOME", root.filePath(QStringLiteral("home")).toUtf8());
         const EnvironmentVariable config("XDG_CONFIG_HOME", "relative/cfg");
         const EnvironmentVariable data("XDG_DATA_HOME", QByteArray());
-        places = TForm1::findProgramPlaces(absent);
+        places = SettingsStore::findProgramPlaces(absent);
         EXPECT_EQ(places.settingsFile, root.filePath(QStringLiteral("home/.config/tagvane/tagvane.ini")));
         EXPECT_EQ(places.programFolder, root.filePath(QStringLiteral("home/.local/share/tagvane")));
         EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("home/.local/share/tagvane/Temp"))).isDir());

@@ -1,13 +1,16 @@
 // Values stored as UTF-16 or UTF-8 by another program: shown in their fields
 // and lists, marked, written back byte for byte when left alone, edited,
-// removed, and read back by TagLib.
+// removed, and read back by TagLib and mutagen.
 
 #include "edit_fixture.h"
+#include "support/mutagen.h"
 
 #include "ui/keptframesdialog.h"
 #include "ui/unicodemark.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -45,17 +48,37 @@ struct RawFrame {
     bool operator==(const RawFrame &) const = default;
 };
 
+// The frames of a version 2.3 or 2.4 tag: 2.4 frame sizes are synchsafe.
 QList<RawFrame> rawFrames(const QByteArray &file) {
     auto byte = [&](qsizetype i) { return uint32_t(uint8_t(file.at(i))); };
     const qsizetype end = 10 + qsizetype((byte(6) << 21) | (byte(7) << 14) | (byte(8) << 7) | byte(9));
+    const int shift = byte(3) == 4 ? 7 : 8;
     QList<RawFrame> frames;
     for (qsizetype pos = 10; pos + 10 <= end && file.at(pos) != '\0';) {
-        const qsizetype size =
-            qsizetype((byte(pos + 4) << 21) | (byte(pos + 5) << 14) | (byte(pos + 6) << 7) | byte(pos + 7));
+        const qsizetype size = qsizetype((byte(pos + 4) << 3 * shift) | (byte(pos + 5) << 2 * shift) |
+                                         (byte(pos + 6) << shift) | byte(pos + 7));
         frames.push_back({file.mid(pos, 4), file.mid(pos + 8, 2), file.mid(pos + 10, size)});
         pos += 10 + size;
     }
     return frames;
+}
+
+RawFrame rawFrame(const QList<RawFrame> &frames, const QByteArray &id) {
+    for (const RawFrame &f : frames)
+        if (f.id == id)
+            return f;
+    return {};
+}
+
+namespace mutagen = tagtest::mutagen;
+using namespace Qt::Literals::StringLiterals;
+
+// Mutagen finds exactly one frame `id`, with this encoding byte and text.
+void expectMutagenFrame(const mutagen::Tag &tag, const char *id, int encoding, const QStringList &text) {
+    const QList<mutagen::Frame> found = tag.all(QString::fromLatin1(id));
+    ASSERT_EQ(found.size(), 1) << id;
+    EXPECT_EQ(found.front().encoding, encoding) << id;
+    EXPECT_EQ(found.front().text, text) << id;
 }
 
 class UnicodeTest : public EditTest {
@@ -155,18 +178,26 @@ TEST_F(UnicodeTest, LeftAloneTheyAreWrittenBackByteForByte) {
     clickNamed("writeTagButton");
     const QList<RawFrame> after = rawFrames(bytesOf(path));
     for (const char *id : {"TIT2", "TPE1", "COMM", "TXXX", "PRIV"}) {
-        const auto find = [&](const QList<RawFrame> &frames) {
-            for (const RawFrame &f : frames)
-                if (f.id == id)
-                    return f;
-            return RawFrame{};
-        };
-        EXPECT_FALSE(find(before).content.isEmpty()) << id;
-        EXPECT_EQ(find(after), find(before)) << id;
+        EXPECT_FALSE(rawFrame(before, id).content.isEmpty()) << id;
+        EXPECT_EQ(rawFrame(after, id), rawFrame(before, id)) << id;
     }
     TagLib::MPEG::File f(path.toStdString().c_str());
     EXPECT_EQ(fromTagLib(f.ID3v2Tag()->album()), QStringLiteral("New Album"));
     EXPECT_EQ(fromTagLib(f.ID3v2Tag()->title()), PolishJapanese);
+
+    const mutagen::Tag tag = mutagen::read(path);
+    EXPECT_EQ(tag.version, 4);
+    expectMutagenFrame(tag, "TIT2", 1, {PolishJapanese});
+    expectMutagenFrame(tag, "TPE1", 3, {Greek});
+    expectMutagenFrame(tag, "TALB", 0, {QStringLiteral("New Album")});
+    expectMutagenFrame(tag, "COMM", 1, {JapaneseComment});
+    EXPECT_EQ(tag.one(QStringLiteral("COMM"))->lang, QStringLiteral("jpn"));
+    EXPECT_EQ(tag.one(QStringLiteral("COMM"))->desc, QStringLiteral("d"));
+    expectMutagenFrame(tag, "TXXX", 3, {PolishValue});
+    EXPECT_EQ(tag.one(QStringLiteral("TXXX"))->desc, QStringLiteral("mood"));
+    ASSERT_TRUE(tag.one(QStringLiteral("PRIV")));
+    EXPECT_EQ(tag.one(QStringLiteral("PRIV"))->owner, QStringLiteral("owner@example"));
+    EXPECT_EQ(tag.one(QStringLiteral("PRIV"))->data, QByteArray("\x01\x02\x03", 3));
 }
 
 TEST_F(UnicodeTest, EditedInWindows1252WhenItFitsElseUtf8AndRemovedWhenEmptied) {
@@ -224,6 +255,19 @@ TEST_F(UnicodeTest, EditedInWindows1252WhenItFitsElseUtf8AndRemovedWhenEmptied) 
     EXPECT_EQ(back->LeadPerformer, "");
     ASSERT_EQ(back->UserTextList.Count, 1);
     EXPECT_EQ(back->UserTextList.Value[1], "fine");
+    // Mutagen sees the same values and encodings.
+    {
+        const mutagen::Tag tag = mutagen::read(path);
+        expectMutagenFrame(tag, "TIT2", 0, {QStringLiteral("Plain title")});
+        expectMutagenFrame(tag, "TPE1", 3, {QStringLiteral("\u0141ukasz")});
+        expectMutagenFrame(tag, "TCOM", 3, {QStringLiteral("\u4f5c\u66f2")});
+        EXPECT_TRUE(tag.all(QStringLiteral("COMM")).isEmpty());
+        expectMutagenFrame(tag, "TXXX", 0, {QStringLiteral("fine")});
+        EXPECT_EQ(tag.one(QStringLiteral("TXXX"))->desc, QStringLiteral("mood"));
+        expectMutagenFrame(tag, "USLT", 3, {JapaneseComment});
+        EXPECT_EQ(tag.one(QStringLiteral("USLT"))->desc, QStringLiteral("ja"));
+        EXPECT_EQ(tag.all(QStringLiteral("PRIV")).size(), 1);
+    }
 
     // Emptied, the value goes.
     openAlone("a.mp3");
@@ -233,6 +277,91 @@ TEST_F(UnicodeTest, EditedInWindows1252WhenItFitsElseUtf8AndRemovedWhenEmptied) 
     TagLib::MPEG::File g(path.toStdString().c_str());
     EXPECT_TRUE(framesOf(g, "TPE1").isEmpty());
     EXPECT_EQ(fromTagLib(g.ID3v2Tag()->title()), QStringLiteral("Plain title"));
+    const mutagen::Tag tag = mutagen::read(path);
+    EXPECT_TRUE(tag.all(QStringLiteral("TPE1")).isEmpty());
+    expectMutagenFrame(tag, "TIT2", 0, {QStringLiteral("Plain title")});
+    expectMutagenFrame(tag, "TCOM", 3, {QStringLiteral("\u4f5c\u66f2")});
+}
+
+// Files that mutagen writes, in each Unicode encoding an ID3v2 tag has: shown,
+// kept byte for byte when left alone, rewritten by the rule when edited.
+TEST_F(UnicodeTest, MutagenFilesInEachUnicodeEncodingAreShownKeptAndEdited) {
+    struct Case {
+        const char *what;
+        int version;
+        int encoding;
+        QString value;
+    };
+    const Case cases[] = {
+        {"UTF-16 with a byte order mark", 4, 1,
+         QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442 \u043c\u0438\u0440")},
+        {"UTF-16 big-endian without a mark", 4, 2, QStringLiteral("\u65e5\u672c\u8a9e\u306e\u30bf\u30a4\u30c8\u30eb")},
+        {"UTF-8", 4, 3, QStringLiteral("Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144")},
+        {"UTF-16 in a version 2.3 tag", 3, 1,
+         QStringLiteral("\u0141\u00f3d\u017a \u041c\u043e\u0441\u043a\u0432\u0430")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = writeMp3("m.mp3", {});
+        const QJsonValue encoding = c.encoding;
+        mutagen::make(
+            path,
+            {QJsonObject{{u"id"_s, u"TIT2"_s}, {u"encoding"_s, encoding}, {u"text"_s, QJsonArray{c.value}}},
+             QJsonObject{{u"id"_s, u"TPE1"_s}, {u"encoding"_s, encoding}, {u"text"_s, QJsonArray{c.value + u'!'}}},
+             QJsonObject{{u"id"_s, u"COMM"_s},
+                         {u"encoding"_s, encoding},
+                         {u"lang"_s, u"pol"_s},
+                         {u"desc"_s, c.value},
+                         {u"text"_s, QJsonArray{c.value}}}},
+            c.version);
+        const QList<RawFrame> before = rawFrames(bytesOf(path));
+        ASSERT_EQ(rawFrame(before, "TIT2").content.at(0), char(c.encoding));
+
+        openAlone("m.mp3");
+        EXPECT_EQ(find<QLineEdit>("Edit1")->text(), c.value);
+        EXPECT_TRUE(markedStoredAsUnicode(find<QLineEdit>("Edit1")));
+        EXPECT_EQ(find<QLineEdit>("Edit17")->text(), c.value + u'!');
+        auto *comments = find<QTreeWidget>("ListView4");
+        ASSERT_EQ(comments->topLevelItemCount(), 1);
+        EXPECT_EQ(comments->topLevelItem(0)->text(1), c.value);
+        EXPECT_EQ(comments->topLevelItem(0)->text(2), QStringLiteral("Polish"));
+        EXPECT_EQ(comments->topLevelItem(0)->text(3), c.value);
+
+        // Left alone while another value changes: the same frame contents,
+        // less the terminator a version 2.3 text may end in, which version 2.4
+        // reads as a second, empty value.
+        find<QLineEdit>("Edit3")->setText(QStringLiteral("Album"));
+        clickNamed("writeTagButton");
+        const QList<RawFrame> after = rawFrames(bytesOf(path));
+        for (const char *id : {"TIT2", "TPE1", "COMM"}) {
+            QByteArray expected = rawFrame(before, id).content;
+            if (c.version == 3) {
+                ASSERT_TRUE(expected.endsWith(QByteArray(2, '\0'))) << id;
+                expected.chop(2);
+            }
+            EXPECT_EQ(rawFrame(after, id).content, expected) << id;
+        }
+        mutagen::Tag tag = mutagen::read(path);
+        EXPECT_EQ(tag.version, 4);
+        expectMutagenFrame(tag, "TIT2", c.encoding, {c.value});
+        expectMutagenFrame(tag, "TPE1", c.encoding, {c.value + u'!'});
+        expectMutagenFrame(tag, "COMM", c.encoding, {c.value});
+        expectMutagenFrame(tag, "TALB", 0, {QStringLiteral("Album")});
+
+        // Edited: UTF-8 when Windows-1252 lacks a character, else encoding 0.
+        openAlone("m.mp3");
+        find<QLineEdit>("Edit1")->setText(c.value + QStringLiteral(" 2"));
+        find<QLineEdit>("Edit17")->setText(QStringLiteral("Caf\u00e9"));
+        clickNamed("writeTagButton");
+        tag = mutagen::read(path);
+        expectMutagenFrame(tag, "TIT2", 3, {c.value + QStringLiteral(" 2")});
+        expectMutagenFrame(tag, "TPE1", 0, {QStringLiteral("Caf\u00e9")});
+        expectMutagenFrame(tag, "COMM", c.encoding, {c.value});
+        TagLib::MPEG::File f(path.toStdString().c_str());
+        EXPECT_EQ(fromTagLib(f.ID3v2Tag()->title()), c.value + QStringLiteral(" 2"));
+        EXPECT_EQ(fromTagLib(f.ID3v2Tag()->artist()), QStringLiteral("Caf\u00e9"));
+        EXPECT_EQ(fromTagLib(f.ID3v2Tag()->comment()), c.value);
+    }
 }
 
 TEST_F(UnicodeTest, WriteForAllWritesTheShownAndTypedValuesIntoEveryFile) {
@@ -251,6 +380,13 @@ TEST_F(UnicodeTest, WriteForAllWritesTheShownAndTypedValuesIntoEveryFile) {
         EXPECT_EQ(fromTagLib(framesOf(f, "TCOM").front()->toString()), QStringLiteral("\u4f5c\u66f2")) << name;
         EXPECT_EQ(framesOf(f, "COMM").size(), 1u) << name;
         EXPECT_TRUE(framesOf(f, "PRIV").isEmpty()) << name; // nothing shows it
+
+        SCOPED_TRACE(name);
+        const mutagen::Tag tag = mutagen::read(mp3Path(name));
+        expectMutagenFrame(tag, "TIT2", 1, {PolishJapanese});
+        expectMutagenFrame(tag, "TPE1", 3, {Greek});
+        expectMutagenFrame(tag, "TCOM", 3, {QStringLiteral("\u4f5c\u66f2")});
+        expectMutagenFrame(tag, "COMM", 1, {JapaneseComment});
     }
 }
 

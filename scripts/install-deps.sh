@@ -12,6 +12,9 @@ PACKAGES=(
   # The window's own font; without it Qt falls back to the metafile fonts,
   # whose taller lines cut captions.
   fonts-dejavu-core
+  # Values in Chinese, Japanese and Korean, and emoji, which DejaVu lacks;
+  # fontconfig, which the CJK font only recommends, indexes them.
+  fonts-wqy-microhei fonts-noto-color-emoji fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
   libtag1-dev python3 python3-mutagen ffmpeg
   clang libclang-rt-14-dev

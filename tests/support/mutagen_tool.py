@@ -7,7 +7,8 @@
 
 A frame in either direction is an object with "id" and, where the frame has
 them, "encoding" (the text encoding byte), "text" (a list of strings),
-"desc", "lang", "url", "owner", "mime", "type" and "data" (hex). "make" takes
+"desc", "lang", "url", "owner", "mime", "type" and "data" (hex); "make" passes
+any other key to the frame as mutagen names it. "make" takes
 {"version": 3 or 4, "frames": [...]}; "dump" gives {"version": [2, N, 0],
 "frames": [...]} in the order mutagen read them, or {"version": null,
 "frames": []} for a file without a tag.
@@ -48,10 +49,8 @@ def dump(path):
 
 def json_to_frame(spec):
     kind = Frames[spec["id"]]
-    args = {}
-    for key in ("encoding", "desc", "lang", "url", "owner", "mime", "type"):
-        if key in spec:
-            args[key] = spec[key]
+    # Other keys go to the frame as they are (GEOB's "filename", TIPL's "people").
+    args = {key: value for key, value in spec.items() if key not in ("id", "text", "data")}
     if "text" in spec:
         text = spec["text"]
         # Lyrics hold one string; text frames and comments a list.

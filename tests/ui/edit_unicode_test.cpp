@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTimer>
 
 #include <taglib/attachedpictureframe.h>
@@ -22,6 +23,11 @@
 #include <taglib/privateframe.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/tstring.h>
+
+// Failures show texts as text, not as lists of 2-byte objects.
+static void PrintTo(const QString &s, std::ostream *os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace tagvane::testing {
 namespace {
@@ -164,10 +170,6 @@ TEST_F(UnicodeTest, ShownInFieldsAndListsMarkedAsUnicode) {
 
     // Only the private frame is left to count.
     EXPECT_EQ(find<QLabel>("keptFramesLabel")->text(), QStringLiteral("1 more frame kept as it is"));
-    form->showSubPage(TForm1::AudioDescription);
-    saveScreenshot(form.get(), QStringLiteral("unicode-audio-description"));
-    form->showSubPage(TForm1::LyricsTextsComments);
-    saveScreenshot(form.get(), QStringLiteral("unicode-lists"));
 }
 
 TEST_F(UnicodeTest, LeftAloneTheyAreWrittenBackByteForByte) {
@@ -418,6 +420,116 @@ TEST_F(UnicodeTest, TheFootsCountOpensTheListOfTheOtherFrames) {
     });
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_TRUE(seen);
+}
+
+// A file that another program filled with Japanese, Polish, Cyrillic, Greek and
+// an emoji: each value shows in full and marked on its page, in its list and
+// in the list of the other frames. scripts/screenshots.sh keeps the pictures.
+TEST_F(UnicodeTest, ValuesInManyScriptsShowOnThePagesAndInTheLists) {
+    const QString title = u"\u591c\u660e\u3051\u306e\u30b9\u30ad\u30e3\u30c3\u30c8"_s;
+    const QString subtitle = u"Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144"_s;
+    const QString album = u"\u0417\u0432\u0451\u0437\u0434\u043d\u043e\u0435 \u043d\u0435\u0431\u043e"_s;
+    const QString origAlbum = u"\u039f\u03b9 \u03bd\u03cd\u03c7\u03c4\u03b5\u03c2"_s;
+    const QString mood = u"\U0001F3B5 Party \U0001F600"_s;
+    const QString comment = u"\u3053\u308c\u306f\u826f\u3044\u66f2\u3067\u3059"_s;
+    const QString review = u"\u041e\u0442\u043b\u0438\u0447\u043d\u0430\u044f \u043f\u0435\u0441\u043d\u044f"_s;
+    const QString lyrics = u"Chrz\u0105szcz w trzcinie"_s;
+    const QString userValue = u"\u697d\u3057\u3044 \U0001F3B5"_s;
+    const QString person = u"\u5c71\u7530\u592a\u90ce"_s;
+    const QString owner = u"http://www.example.com/some/long/owner/id/that/goes/on/and/on"_s;
+    const QString path = writeMp3("many.mp3", {});
+    const auto text = [](const char *id, int encoding, const QString &value) {
+        return QJsonObject{
+            {u"id"_s, QString::fromLatin1(id)}, {u"encoding"_s, encoding}, {u"text"_s, QJsonArray{value}}};
+    };
+    mutagen::make(path, {text("TIT2", 1, title), text("TIT3", 3, subtitle), text("TALB", 2, album),
+                         text("TOAL", 1, origAlbum), text("TMOO", 3, mood), text("TPE1", 0, u"Plain Artist"_s),
+                         text("TRCK", 0, u"7"_s),
+                         QJsonObject{{u"id"_s, u"COMM"_s},
+                                     {u"encoding"_s, 1},
+                                     {u"lang"_s, u"jpn"_s},
+                                     {u"desc"_s, u""_s},
+                                     {u"text"_s, QJsonArray{comment}}},
+                         QJsonObject{{u"id"_s, u"COMM"_s},
+                                     {u"encoding"_s, 3},
+                                     {u"lang"_s, u"rus"_s},
+                                     {u"desc"_s, u"\u043e\u0442\u0437\u044b\u0432"_s},
+                                     {u"text"_s, QJsonArray{review}}},
+                         QJsonObject{{u"id"_s, u"COMM"_s},
+                                     {u"encoding"_s, 0},
+                                     {u"lang"_s, u"eng"_s},
+                                     {u"desc"_s, u"plain"_s},
+                                     {u"text"_s, QJsonArray{u"A comment in Latin-1"_s}}},
+                         QJsonObject{{u"id"_s, u"USLT"_s},
+                                     {u"encoding"_s, 1},
+                                     {u"lang"_s, u"pol"_s},
+                                     {u"desc"_s, u"zwrotka"_s},
+                                     {u"text"_s, QJsonArray{lyrics}}},
+                         QJsonObject{{u"id"_s, u"TXXX"_s},
+                                     {u"encoding"_s, 3},
+                                     {u"desc"_s, u"\u6c17\u5206"_s},
+                                     {u"text"_s, QJsonArray{userValue}}},
+                         QJsonObject{{u"id"_s, u"TIPL"_s},
+                                     {u"encoding"_s, 1},
+                                     {u"people"_s, QJsonArray{QJsonArray{u"producer"_s, person}}}},
+                         QJsonObject{{u"id"_s, u"PRIV"_s}, {u"owner"_s, owner}, {u"data"_s, u"0102030405"_s}},
+                         QJsonObject{{u"id"_s, u"PCNT"_s}, {u"count"_s, 42}}});
+
+    openAlone("many.mp3");
+    const struct {
+        const char *field;
+        QString value;
+    } fields[] = {{"Edit1", title}, {"Edit2", subtitle}, {"Edit3", album}, {"Edit5", origAlbum}, {"Edit9", mood}};
+    for (const auto &f : fields) {
+        auto *edit = find<QLineEdit>(f.field);
+        EXPECT_EQ(edit->text(), f.value) << f.field;
+        EXPECT_TRUE(markedStoredAsUnicode(edit)) << f.field;
+    }
+    EXPECT_EQ(find<QLineEdit>("Edit4")->text(), u"7"_s);
+    EXPECT_FALSE(markedStoredAsUnicode(find<QLineEdit>("Edit4")));
+    form->showSubPage(TForm1::AudioDescription);
+    saveScreenshot(form.get(), u"unicode-audio-description"_s);
+
+    // Comments in file order, the Unicode ones marked, the Latin-1 one not.
+    auto *comments = find<QTreeWidget>("ListView4");
+    QStringList shown, hints;
+    for (int i = 0; i < comments->topLevelItemCount(); ++i) {
+        // Mutagen ends a Latin-1 comment in a terminator, which the model keeps
+        // as the text's last character.
+        QString shownText = comments->topLevelItem(i)->text(3);
+        if (shownText.endsWith(QChar(0)))
+            shownText.chop(1);
+        shown << shownText;
+        hints << comments->topLevelItem(i)->toolTip(3);
+    }
+    EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()), (QSet<QString>{comment, review, u"A comment in Latin-1"_s}));
+    EXPECT_EQ(hints.count(storedAsUnicodeHint()), 2);
+    ASSERT_EQ(find<QTreeWidget>("ListView3")->topLevelItemCount(), 1);
+    EXPECT_EQ(find<QTreeWidget>("ListView3")->topLevelItem(0)->text(3), lyrics);
+    ASSERT_EQ(find<QTreeWidget>("ListView7")->topLevelItemCount(), 1);
+    EXPECT_EQ(find<QTreeWidget>("ListView7")->topLevelItem(0)->text(1), u"\u6c17\u5206"_s);
+    EXPECT_EQ(find<QTreeWidget>("ListView7")->topLevelItem(0)->text(2), userValue);
+    form->showSubPage(TForm1::LyricsTextsComments);
+    saveScreenshot(form.get(), u"unicode-lists"_s);
+
+    // The frames no field or list shows.
+    auto *label = find<QLabel>("keptFramesLabel");
+    EXPECT_EQ(label->text(), u"3 more frames kept as they are"_s);
+    QStringList rows;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<KeptFramesDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < dialog->list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = dialog->list->topLevelItem(i);
+            rows << row->text(0) + u'|' + row->text(1) + u'|' + row->text(2);
+        }
+        saveScreenshot(dialog, u"unicode-kept-frames"_s);
+        QTest::mouseClick(dialog->closeButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(label, Qt::LeftButton);
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{u"PCNT|Play counter|42"_s, u"PRIV|Private data (owner "_s + owner + u")|5 bytes"_s,
+                                 u"TIPL|Involved people|producer / "_s + person}));
 }
 
 // A picture whose description is UTF-16 is not on the images page, so the

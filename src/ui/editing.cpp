@@ -471,12 +471,29 @@ void TForm1::writeForAll() {
 }
 
 void TForm1::copyToV1() {
-    Edit42->setText(Edit4->text());
-    Edit43->setText(Edit1->text());
-    Edit44->setText(Edit17->text());
-    Edit45->setText(dateFieldText(MaskEdit2).mid(6, 4));
-    Edit46->setText(Edit3->text());
+    // The ID3v1.1 block stores one byte a character, as its fields refuse
+    // typed characters that Windows-1252 lacks: a value holding any is not
+    // copied, rather than stored with those characters lost, and the user is
+    // told which.
+    QStringList refused;
+    const auto copy = [&](QLineEdit *to, const QString &text, const char *caption) {
+        if (fitsCp1252(text.toStdString()))
+            to->setText(text);
+        else
+            refused << QString::fromLatin1(caption);
+    };
+    copy(Edit42, Edit4->text(), "Track no.");
+    copy(Edit43, Edit1->text(), "Title");
+    copy(Edit44, Edit17->text(), "Artist");
+    copy(Edit45, dateFieldText(MaskEdit2).mid(6, 4), "Year");
+    copy(Edit46, Edit3->text(), "Album");
     ComboBox4->setCurrentIndex(findItem(ComboBox4, ComboBox1->currentText(), Qt::CaseInsensitive));
+    if (!refused.isEmpty())
+        showMessage(QStringLiteral("Warning!"),
+                    QStringLiteral("The ID3v1.1 tag holds only characters of Windows-1252. "
+                                   "These values hold others and were not copied: %1.")
+                        .arg(refused.join(QStringLiteral(", "))),
+                    UiPlatform::Icon::Warning);
 }
 
 void TForm1::copyFromV1() {

@@ -401,6 +401,57 @@ TEST_F(UnicodeTest, Id3v1FieldsRefuseCharactersOutsideWindows1252) {
     EXPECT_EQ(title->text(), QStringLiteral("a\u00e9b"));
 }
 
+// "Copy to ID3v1.1" keeps the limit the ID3v1.1 fields put on typing: a value
+// with characters Windows-1252 lacks is not copied, and the message names it.
+TEST_F(UnicodeTest, CopyToId3v11LeavesOutValuesWindows1252Lacks) {
+    const QString path = makeFile("a.mp3"); // title in Japanese, artist in Greek
+    {
+        Id3v1 v1;
+        v1.FileName = path.toStdString();
+        v1.ReadTag();
+        v1.Title = "Old title";
+        v1.Artist = "Old artist";
+        v1.Album = "Old album";
+        v1.WriteTag();
+    }
+    openEditor({0});
+    find<QLineEdit>("Edit4")->setText(QStringLiteral("3"));
+    find<QLineEdit>("MaskEdit2")->setText(QStringLiteral("01012020"));
+    // Windows-1252 holds these, the euro sign and the Z with caron included.
+    find<QLineEdit>("Edit3")->setText(QStringLiteral("Caf\u00e9 \u20ac \u017d"));
+    const size_t calls = platform.calls.size();
+    clickNamed("copyToV1Button");
+
+    EXPECT_EQ(find<QLineEdit>("Edit43")->text(), QStringLiteral("Old title"));
+    EXPECT_EQ(find<QLineEdit>("Edit44")->text(), QStringLiteral("Old artist"));
+    EXPECT_EQ(find<QLineEdit>("Edit46")->text(), QStringLiteral("Caf\u00e9 \u20ac \u017d"));
+    EXPECT_EQ(find<QLineEdit>("Edit42")->text(), QStringLiteral("3"));
+    EXPECT_EQ(find<QLineEdit>("Edit45")->text(), QStringLiteral("2020"));
+    ASSERT_EQ(platform.calls.size(), calls + 1);
+    const auto *message = platform.lastMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->message.title, QStringLiteral("Warning!"));
+    EXPECT_EQ(message->message.icon, UiPlatform::Icon::Warning);
+    EXPECT_EQ(message->message.text, QStringLiteral("The ID3v1.1 tag holds only characters of Windows-1252. These "
+                                                    "values hold others and were not copied: Title, Artist."));
+
+    // Once the values fit, they are copied without a word.
+    find<QLineEdit>("Edit1")->setText(QStringLiteral("Plain title"));
+    find<QLineEdit>("Edit17")->setText(QStringLiteral("Zo\u00eb"));
+    clickNamed("copyToV1Button");
+    EXPECT_EQ(platform.calls.size(), calls + 1);
+    EXPECT_EQ(find<QLineEdit>("Edit43")->text(), QStringLiteral("Plain title"));
+    EXPECT_EQ(find<QLineEdit>("Edit44")->text(), QStringLiteral("Zo\u00eb"));
+
+    clickNamed("writeTagButton");
+    const auto v1 = read1(path);
+    EXPECT_EQ(v1->Title, "Plain title");
+    EXPECT_EQ(v1->Artist, "Zo\xeb");
+    EXPECT_EQ(v1->Album, "Caf\xe9 \x80 \x8e");
+    EXPECT_EQ(v1->Year, "2020");
+    EXPECT_EQ(v1->TrackNum, "3");
+}
+
 TEST_F(UnicodeTest, TheFootsCountOpensTheListOfTheOtherFrames) {
     makeFile("a.mp3");
     openEditor({0});

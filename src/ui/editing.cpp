@@ -246,8 +246,8 @@ void TForm1::Readtags() {
     // A named pipe or a device would block the read: refused before it.
     requireRegularFile(toNativePath(currentFile_));
     tag24->FileName = toNativePath(currentFile_);
-    tag24->ReadTag(toNativePath(pictureFolder()), false);
-    rememberExtractedPictures();
+    tag24->ReadTag(toNativePath(pictureFolder_.path()), false);
+    pictureFolder_.rememberExtracted(*tag24);
     for (EntryListPanel *panel : entryPanels_)
         panel->list->clear();
     pictures_->list->clear();
@@ -452,7 +452,7 @@ void TForm1::writeForAll() {
         if (shownInEditor(f, *tag24))
             shown.push_back(f);
     tag24->ClearKeptFrames();
-    const std::string pictures = toNativePath(pictureFolder());
+    const std::string pictures = toNativePath(pictureFolder_.path());
     BusyCursor busy(platform());
     BatchRunner(*this, editorProgress, editorCounter)
         .run(

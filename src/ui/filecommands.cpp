@@ -12,6 +12,7 @@
 #include "renamer/renamer.h"
 #include "ui/addeditimage.h"
 #include "ui/addlang.h"
+#include "ui/imagespage.h"
 #include "ui/nativename.h"
 #include "ui/renamerpage.h"
 
@@ -22,9 +23,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
-#include <QSet>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -35,10 +34,6 @@
 namespace tagvane {
 
 namespace {
-
-QString fromNative(const std::string &s) {
-    return fromNativePath(s);
-}
 
 std::string toNative(const QString &s) {
     return toNativePath(s);
@@ -103,7 +98,7 @@ void TForm1::killTag() {
     const std::string path = toNative(selectionFullPath(row));
     requireRegularFile(path, true);
     tag24->FileName = path;
-    tag24->ReadTag(toNative(pictureFolder()), true);
+    tag24->ReadTag(toNative(pictureFolder_.path()), true);
     if (tag24->Id3v2present && tag24->OldTagSize() > 0)
         tag24->KillTag();
 }
@@ -137,7 +132,7 @@ void TForm1::FormShow() {
     const QSize outer = frameGeometry().size().isValid() ? frameGeometry().size() : size();
     placeFrameAt(SettingsStore::placeOnScreens(s.position, outer, screens));
 
-    exportFolder = *s.imageSaveDir;
+    pictures_->exportFolder = *s.imageSaveDir;
     // The browser comes back to the folder it showed at the end of the last run.
     if (!s.lastFolder->isEmpty() && QFileInfo(*s.lastFolder).isDir())
         showFolder(*s.lastFolder);
@@ -155,8 +150,8 @@ void TForm1::FormShow() {
 void TForm1::FormDestroy() {
     Settings s;
     s.position = pos();
-    if (!lastExportFile.isEmpty())
-        s.imageSaveDir = extractdialogpath(lastExportFile);
+    if (!pictures_->lastExportFile.isEmpty())
+        s.imageSaveDir = extractdialogpath(pictures_->lastExportFile);
     if (Form3 != nullptr && !Form3->lastOpenedPicture().isEmpty())
         s.openPictureDir = extractdialogpath(Form3->lastOpenedPicture());
     if (Form2 != nullptr && !Form2->lastImportedFile().isEmpty())
@@ -166,73 +161,8 @@ void TForm1::FormDestroy() {
     s.templates = renamer_->templates();
     settings_.save(s);
 
-    rememberExtractedPictures();
-    cleanPictureFolder();
-}
-
-void TForm1::rememberExtractedPictures() {
-    for (int i = 1; i <= tag24->PictureList.Count; ++i) {
-        const QString path = fromNative(tag24->PictureList.PictureFile[i]);
-        if (!path.isEmpty() && !extractedPictures_.contains(path))
-            extractedPictures_ << path;
-    }
-}
-
-void TForm1::cleanPictureFolder() {
-    // The shared folder; this run's own folder goes whole when the run ends.
-    const QDir folder(makerealpath(makerealpath(programFolder_) + QStringLiteral("Temp")));
-    if (!folder.exists())
-        return;
-    const QString canonicalFolder = QFileInfo(folder.path()).canonicalFilePath();
-    const auto inPictureFolder = [&](const QFileInfo &f) {
-        return !canonicalFolder.isEmpty() && QFileInfo(f.absolutePath()).canonicalFilePath() == canonicalFolder;
-    };
-    // Entries that would not go are skipped, so the cleanup always ends.
-    QSet<QString> stuck;
-    const auto tryRemove = [&](const QFileInfo &f) {
-        if (stuck.contains(f.fileName()))
-            return false;
-        try {
-            removeFile(toNative(f.absoluteFilePath()));
-            return true;
-        } catch (const InOutError &) {
-            stuck.insert(f.fileName());
-            return false;
-        }
-    };
-    static const char *const patterns[] = {"*.jpg", "*.jpeg", "*.bmp", "*.wmf", "*.emf", "*.ico"};
-    std::vector<QRegularExpression> matches;
-    for (const char *pattern : patterns)
-        matches.emplace_back(QRegularExpression::wildcardToRegularExpression(QString::fromLatin1(pattern)),
-                             QRegularExpression::CaseInsensitiveOption);
-    // One listing serves every deletion of a pass (a listing per deleted file
-    // made thousands of leftovers take seconds); passes repeat until one
-    // removes nothing, so whatever matches is gone at the end.
-    for (bool removed = true; removed;) {
-        removed = false;
-        const QStringList names =
-            folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QRegularExpression &match : matches) {
-            for (const QString &name : names) {
-                if (!match.match(name).hasMatch())
-                    continue;
-                const QFileInfo f(folder.filePath(name));
-                if (f.isDir() && !f.isSymLink())
-                    continue; // a folder named like a picture stays
-                if (tryRemove(f))
-                    removed = true;
-            }
-        }
-    }
-
-    // Pictures of other types that this run's reads extracted (".png",
-    // ".gif" and what else a tag names). Only entries of the picture folder
-    // itself: a picture the user added from elsewhere is the user's own file.
-    for (const QString &path : std::as_const(extractedPictures_)) {
-        const QFileInfo f(path);
-        if (f.isFile() && !f.isSymLink() && inPictureFolder(f))
-            tryRemove(f);
-    }
+    pictureFolder_.rememberExtracted(*tag24);
+    pictureFolder_.clean();
 }
 
 void TForm1::ShowRenamePreview() {

@@ -5,6 +5,7 @@
 #include "platform/fileio.h"
 #include "ui/addeditimage.h"
 #include "ui/entrylistpanel.h"
+#include "ui/nativename.h"
 #include "ui/pictureexport.h"
 #include "ui/pictureview.h"
 #include "ui/tagprog1.h"
@@ -51,7 +52,9 @@ ImageView::SizeRule sizeRule(const QRadioButton *originalSize) {
 
 } // namespace
 
-ImagesPage::ImagesPage(TForm1 &form, QWidget *parent) : QWidget(parent), form_(form) {
+ImagesPage::ImagesPage(TForm1 &form, QWidget *parent)
+    : QWidget(parent), exportFolder(makerealpath(makerealpath(form.programFolder()) + QStringLiteral("Export Images"))),
+      form_(form) {
     setObjectName(QStringLiteral("imagesPage"));
     build();
     connectControls();
@@ -208,11 +211,11 @@ void ImagesPage::exportPicture() {
     request.filter = QStringLiteral("Image file (*.%1)").arg(extension);
     request.defaultExtension = extension;
     request.fileName = exportFileName(pictures.Description[p], extension);
-    request.initialFolder = form_.exportFolder;
+    request.initialFolder = exportFolder;
     const std::optional<QString> target = form_.platform().saveFile(request);
     if (!target)
         return;
-    form_.lastExportFile = *target;
+    lastExportFile = *target;
 
     // Copied file to file, never held whole.
     File source(pictures.PictureFile[p], File::Mode::Read);

@@ -28,8 +28,9 @@ public:
     // Hides the view; the editing flow calls it before every read.
     void hidePreview();
 
-    // Initial folder of the export dialog (the settings set it at start) and the
-    // last file exported to (the settings keep its folder at the end).
+    // Initial folder of the export dialog ("Export Images" of the program
+    // folder until the settings set it at start) and the last file exported
+    // to (the settings keep its folder at the end).
     QString exportFolder;
     QString lastExportFile;
 

@@ -173,7 +173,7 @@ void TurboRenamerPage::showPreview() {
 
 void TurboRenamerPage::renameSelection() {
     const std::vector<RenameTemplate> templates = renameTemplates(templateList);
-    const std::string pictures = toNativePath(form_.pictureFolder());
+    const std::string pictures = toNativePath(form_.pictureFolder().path());
     BatchRunner(form_, renamerProgress, renamerCounter)
         .run(
             [&](int i) {
@@ -183,7 +183,7 @@ void TurboRenamerPage::renameSelection() {
                 form_.tag24->FileName = fullName;
                 form_.tag1->FileName = fullName;
                 form_.tag24->ReadTag(pictures, false);
-                form_.rememberExtractedPictures();
+                form_.pictureFolder().rememberExtracted(*form_.tag24);
                 form_.tag1->ReadTag();
 
                 std::string newName = RenameLengthRule(BuildRenameName(templates, *form_.tag24, *form_.tag1));

@@ -123,7 +123,8 @@ TForm1::TForm1(const QString &programFolder, UiPlatform &platform, QWidget *pare
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       current(this), tag24(std::make_unique<ID3v24>()), tag1(std::make_unique<Id3v1>()), programFolder_(programFolder),
-      run_(std::make_unique<ProgramRun>(toNativePath(programFolder))), platform_(platform), settings_(programFolder) {
+      run_(std::make_unique<ProgramRun>(toNativePath(programFolder))), platform_(platform),
+      pictureFolder_(programFolder, fromNativePath(run_->pictureFolder())), settings_(programFolder) {
     registerTagvaneResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tagvane v1.2 - by the Tagvane team"));
@@ -148,7 +149,6 @@ TForm1::TForm1(const QString &programFolder, UiPlatform &platform, QWidget *pare
     pressButton(ToolButton2);
 
     setupEditing();
-    exportFolder = makerealpath(makerealpath(programFolder_) + QStringLiteral("Export Images"));
     setupFileCommands();
     setupDesktop();
 }
@@ -399,10 +399,6 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
             return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-QString TForm1::pictureFolder() const {
-    return fromNativePath(run_->pictureFolder());
 }
 
 // ---- The selection list and the folder, as the browser page holds them

@@ -9,6 +9,7 @@
 #include "ui/browserpage.h"
 #include "ui/currentitem.h"
 #include "ui/nativename.h"
+#include "ui/picturefolder.h"
 #include "ui/settingsstore.h"
 #include "ui/uiplatform.h"
 
@@ -131,9 +132,8 @@ public:
 
     UiPlatform &platform() { return platform_; }
     const QString &programFolder() const { return programFolder_; }
-    // This run's own folder inside the picture folder "Temp" of the program
-    // folder, ending in the separator.
-    QString pictureFolder() const;
+    // Where reads write the pictures of a tag, and its cleanup at the end.
+    PictureFolder &pictureFolder() { return pictureFolder_; }
     UiPlatform::Button showMessage(const QString &title, const QString &text, UiPlatform::Icon icon,
                                    int buttons = int(UiPlatform::Button::Ok),
                                    UiPlatform::Button defaultButton = UiPlatform::Button::Ok);
@@ -339,10 +339,6 @@ public:
     void readpicture();
     // Hides the images page's view; the editing flow calls it before every read.
     void hidePicturePreview();
-    // Initial folder of the export dialog (the settings set it at start) and the
-    // last file exported to (the settings keep its folder at the end).
-    QString exportFolder;
-    QString lastExportFile;
 
     // ==== File commands, About buttons, renamer, settings ====
 public:
@@ -358,9 +354,6 @@ public:
     void ShowRenamePreview();
     void RenameSelection();
     void appendTemplate(const QString &prefix, const QString &frameName, const QString &suffix);
-    // Notes the picture files the last full read of tag24 extracted, so the
-    // cleanup at the end removes them whatever their type.
-    void rememberExtractedPictures();
 
     // Placeholders for the author's addresses.
     static constexpr const char *authorMail = "tagvane@example.org";
@@ -371,10 +364,9 @@ private:
     void playFile();
     void killTag();
     void deleteFile();
-    void cleanPictureFolder();
 
+    PictureFolder pictureFolder_;
     SettingsStore settings_;
-    QStringList extractedPictures_;
 
     // ==== The window on the desktop ====
 public:

@@ -188,7 +188,7 @@ TEST_F(CommandsTest, KillTagOnFileBAfterFileAWasShownBlanksExactlyB) {
         ASSERT_NE(tagSize(aBefore), tagSize(bBefore));
         // The editor showed A: the tag component holds A's tag in full.
         form->tag24->FileName = music(QStringLiteral("a.mp3")).toStdString();
-        form->tag24->ReadTag(form->pictureFolder().toStdString(), false);
+        form->tag24->ReadTag(form->pictureFolder().path().toStdString(), false);
         ASSERT_EQ(form->tag24->Title.size(), aTitle);
 
         select({0, 1});

@@ -5,6 +5,7 @@
 
 #include "ui/addeditimage.h"
 #include "ui/addlang.h"
+#include "ui/imagespage.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -20,7 +21,7 @@ namespace {
 TEST_F(SettingsTest, FirstStartUsesTheDefaults) {
     restart([&] { QFile::remove(ini()); });
     EXPECT_EQ(form->pos(), QPoint(73, 56));
-    EXPECT_EQ(form->exportFolder, programDir.path() + QStringLiteral("/Export Images/"));
+    EXPECT_EQ(find<ImagesPage>("imagesPage")->exportFolder, programDir.path() + QStringLiteral("/Export Images/"));
     const QString home = QDir::homePath() + QLatin1Char('/');
     EXPECT_EQ(importDialogFolder(), home);
     EXPECT_EQ(pictureDialogFolder(), home);
@@ -56,11 +57,11 @@ TEST_F(SettingsTest, PositionFoldersAndTemplatesComeBackInTheNextRun) {
     form->Form2->importText();
     platform.fileAnswers = {cover};
     form->Form3->loadFile();
-    form->lastExportFile = music(QStringLiteral("exports/out.jpg"));
+    find<ImagesPage>("imagesPage")->lastExportFile = music(QStringLiteral("exports/out.jpg"));
 
     restart();
     EXPECT_EQ(form->pos(), QPoint(150, 120));
-    EXPECT_EQ(form->exportFolder, music(QStringLiteral("exports/")));
+    EXPECT_EQ(find<ImagesPage>("imagesPage")->exportFolder, music(QStringLiteral("exports/")));
     EXPECT_EQ(importDialogFolder(), music(QStringLiteral("texts/")));
     EXPECT_EQ(pictureDialogFolder(), music(QStringLiteral("pics/")));
     EXPECT_EQ(templates(),
@@ -79,7 +80,7 @@ TEST_F(SettingsTest, PositionFoldersAndTemplatesComeBackInTheNextRun) {
 
     // A run that chooses nothing leaves the three folders as they are.
     restart();
-    EXPECT_EQ(form->exportFolder, music(QStringLiteral("exports/")));
+    EXPECT_EQ(find<ImagesPage>("imagesPage")->exportFolder, music(QStringLiteral("exports/")));
     EXPECT_EQ(importDialogFolder(), music(QStringLiteral("texts/")));
 }
 
@@ -139,8 +140,8 @@ TEST_F(SettingsTest, CleanupRemovesPicturesAndLeavesOtherFiles) {
         writeBytes(temp(QString::fromLatin1(name)), "x");
     QDir(temp()).mkdir(QStringLiteral("folder.jpg"));
     form->tag24->FileName = song.toStdString();
-    form->tag24->ReadTag(form->pictureFolder().toStdString(), false);
-    form->rememberExtractedPictures();
+    form->tag24->ReadTag(form->pictureFolder().path().toStdString(), false);
+    form->pictureFolder().rememberExtracted(*form->tag24);
     ASSERT_EQ(form->tag24->PictureList.Count, 1);
     const QString png = QString::fromStdString(form->tag24->PictureList.PictureFile[1]);
     ASSERT_TRUE(QFile::exists(png));

@@ -9,6 +9,7 @@
 #include "id3v2/Idtag24.h"
 #include "platform/File.h"
 #include "ui/addeditimage.h"
+#include "ui/imagespage.h"
 #include "ui/pictureview.h"
 
 #include <QComboBox>
@@ -99,7 +100,7 @@ public:
     void readIntoWindow(const QString &mp3) const {
         form->hidePicturePreview();
         form->tag24->FileName = mp3.toStdString();
-        form->tag24->ReadTag(form->pictureFolder().toStdString(), false);
+        form->tag24->ReadTag(form->pictureFolder().path().toStdString(), false);
         find<QTreeWidget>("ListView5")->clear();
         form->readpicture();
     }
@@ -480,7 +481,8 @@ TEST_F(PicturesPage, ExportCopiesThePictureFile) {
     const QString a = image(QStringLiteral("a.jpg"), 300, 200, "JPG", Qt::red);
     const QString png = image(QStringLiteral("b.png"), 30, 40, "PNG", Qt::blue);
     readIntoWindow(mp3With({{"Front", 3, "image/jpeg", a}, {"Plain", 0, "png", png}}));
-    EXPECT_EQ(form->exportFolder, QDir(programDir.path()).filePath(QStringLiteral("Export Images/")));
+    EXPECT_EQ(find<ImagesPage>("imagesPage")->exportFolder,
+              QDir(programDir.path()).filePath(QStringLiteral("Export Images/")));
 
     // Nothing chosen: the error box, no dialog.
     clickNamed("exportButton");
@@ -492,7 +494,7 @@ TEST_F(PicturesPage, ExportCopiesThePictureFile) {
 
     const QString exportDir = workDir.filePath(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(exportDir));
-    form->exportFolder = exportDir;
+    find<ImagesPage>("imagesPage")->exportFolder = exportDir;
     const QString target = QDir(exportDir).filePath(QStringLiteral("Front.jpeg"));
     writeAll(target, QByteArray(100000, 'x')); // longer than the picture: overwritten, not kept
     clickRow(0);
@@ -505,7 +507,7 @@ TEST_F(PicturesPage, ExportCopiesThePictureFile) {
     EXPECT_EQ(saves[0].file.fileName, QStringLiteral("Front"));
     EXPECT_EQ(saves[0].file.initialFolder, exportDir);
     EXPECT_EQ(readAll(target), readAll(a));
-    EXPECT_EQ(form->lastExportFile, target);
+    EXPECT_EQ(find<ImagesPage>("imagesPage")->lastExportFile, target);
     EXPECT_EQ(messages().size(), 1u);
 
     // A MIME type without "/" is the extension as a whole (its extracted file
@@ -518,7 +520,7 @@ TEST_F(PicturesPage, ExportCopiesThePictureFile) {
     ASSERT_EQ(saves.size(), 2u);
     EXPECT_EQ(saves[1].file.filter, QStringLiteral("Image file (*.png)"));
     EXPECT_EQ(saves[1].file.defaultExtension, QStringLiteral("png"));
-    EXPECT_EQ(form->lastExportFile, target); // cancelling changes nothing
+    EXPECT_EQ(find<ImagesPage>("imagesPage")->lastExportFile, target); // cancelling changes nothing
 
     // A file that cannot be created: the error box, nothing else.
     platform.fileAnswers.push_back(workDir.filePath(QStringLiteral("missing/folder/x.png")));
@@ -575,7 +577,7 @@ TEST_F(PicturesPage, ExportOfAHostileEntryProposesAPlainNameInTheExportFolder) {
                             {"", 3, "image/png", png}}));
     const QString exportDir = workDir.filePath(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(exportDir));
-    form->exportFolder = exportDir;
+    find<ImagesPage>("imagesPage")->exportFolder = exportDir;
     // What the proposal is made of: the absolute path with its separators
     // made plain, the extension that of the PNG bytes.
     QString plainOutside = outside;

@@ -482,27 +482,7 @@ private:
         }
     }
 
-    // A fresh file in place of an old one of the same name: never follows a
-    // link planted there, and spares the file system the flush it does when a
-    // file is truncated and rewritten. The folder is made only when it is
-    // missing, so a read of a picture costs no look at the folders above it.
-    File createPicture(const std::string &path) {
-        try {
-            removeFile(path); // the picture of the same name from the file read before
-        } catch (const InOutError &) {
-            if (fileExists(path))
-                throw;
-        }
-        const std::string folder = pictureFolder_.empty() ? std::string(".") : pictureFolder_;
-        try {
-            return File(path, File::Mode::CreateExclusive);
-        } catch (const InOutError &) {
-            if (folderExists(folder))
-                throw;
-        }
-        makeFolders(folder);
-        return File(path, File::Mode::CreateExclusive);
-    }
+    File createPicture(const std::string &path) { return createPictureFile(pictureFolder_, path); }
 
     TagInput &input_;
     const TagFacts &tag_;
@@ -671,6 +651,28 @@ uint32_t readTag(File &file, uint64_t fileSize, const uint8_t *header, const std
             break;
     }
     return static_cast<uint32_t>(std::min(at, fileSize) - 10);
+}
+
+// A fresh file in place of an old one of the same name: never follows a
+// link planted there, and spares the file system the flush it does when a
+// file is truncated and rewritten. The folder is made only when it is
+// missing, so a read of a picture costs no look at the folders above it.
+File createPictureFile(const std::string &pictureFolder, const std::string &path) {
+    try {
+        removeFile(path); // the picture of the same name from the file read before
+    } catch (const InOutError &) {
+        if (fileExists(path))
+            throw;
+    }
+    const std::string folder = pictureFolder.empty() ? std::string(".") : pictureFolder;
+    try {
+        return File(path, File::Mode::CreateExclusive);
+    } catch (const InOutError &) {
+        if (folderExists(folder))
+            throw;
+    }
+    makeFolders(folder);
+    return File(path, File::Mode::CreateExclusive);
 }
 
 std::string pictureFileName(int position, const std::string &mime) {

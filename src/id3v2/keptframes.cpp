@@ -9,6 +9,7 @@
 #include "id3v2/bytecursor.h"
 #include "id3v2/framecodec.h"
 #include "id3v2/framemap.h"
+#include "id3v2/reader.h"
 #include "id3v2/textencoding.h"
 #include "platform/codepage.h"
 
@@ -450,6 +451,24 @@ KeptFrame entryFrame(const std::string &id, const KeptEntry &entry) {
     return KeptFrame{id, 0, 0, std::move(c)};
 }
 
+std::string extractPicture(const KeptEntry &picture, const std::string &pictureFolder, int position) {
+    const std::string path = pictureFolder + pictureFileName(position, picture.mime + '\0');
+    File out = createPictureFile(pictureFolder, path);
+    try {
+        out.write(picture.image.data(), picture.image.size());
+        out.close();
+    } catch (const InOutError &) {
+        out = File();
+        try {
+            removeFile(path);
+        } catch (const InOutError &) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+    return path;
+}
+
 bool shownInEditor(const KeptFrame &frame) {
     return keptValue(frame).has_value() || keptEntry(frame).has_value();
 }
@@ -457,10 +476,6 @@ bool shownInEditor(const KeptFrame &frame) {
 bool shownInEditor(const KeptFrame &frame, const ID3v24 &tag) {
     if (const FrameMapRow *row = mapRow(frame.id))
         return (tag.*(row->member)).empty() && keptValue(frame).has_value();
-    // The images page lists only the model's pictures, so a picture kept for
-    // its Unicode description is counted with the frames nothing shows.
-    if (frame.id == "APIC")
-        return false;
     return keptEntry(frame).has_value();
 }
 

@@ -59,9 +59,14 @@ std::optional<KeptEntry> keptEntry(const KeptFrame &frame);
 // UTF-8. The entry's own encoding is not looked at.
 KeptFrame entryFrame(const std::string &id, const KeptEntry &entry);
 
-// Whether the editor shows the frame in a field or an entry list. With the
-// tag, a single value only counts where the model's own value is empty, as a
-// value of the model is what the writer takes then, and pictures do not count.
+// Writes a kept picture's image into the picture folder, named as the
+// readers name the picture at `position` of the list, and returns the path.
+// A file that the write leaves half done is removed before the error goes on.
+std::string extractPicture(const KeptEntry &picture, const std::string &pictureFolder, int position);
+
+// Whether the editor shows the frame in a field or an entry list (pictures
+// included). With the tag, a single value only counts where the model's own
+// value is empty, as a value of the model is what the writer takes then.
 bool shownInEditor(const KeptFrame &frame);
 bool shownInEditor(const KeptFrame &frame, const ID3v24 &tag);
 

@@ -68,6 +68,10 @@ uint32_t readTag(File &file, uint64_t fileSize, const uint8_t *header, const std
 // The name of the n-th picture's file, built from its MIME text (which ends in NUL).
 std::string pictureFileName(int position, const std::string &mime);
 
+// Creates the file of a picture in the picture folder (made when missing),
+// in place of one of the same name.
+File createPictureFile(const std::string &pictureFolder, const std::string &path);
+
 // Date frames of versions 2.2 and 2.3: their first value.
 DateValue firstDateValue(const std::string &content);
 // TYER, TDAT and TIME as one TDRC frame, replacing any TDRC kept before.

@@ -1,6 +1,7 @@
 #include "ui/addeditimage.h"
 
 #include "id3v2/Idtag24.h"
+#include "platform/codepage.h"
 #include "ui/addlang.h"
 #include "ui/tagtext.h"
 
@@ -120,7 +121,8 @@ void TForm3::setupAdd() {
 }
 
 void TForm3::setupEdit(const Picture &entry) {
-    descriptionEdit_->setText(textUpToNul(entry.description));
+    descriptionEdit_->setText(entry.utf8 ? QString::fromStdString(std::string(upToNul(entry.description)))
+                                         : textUpToNul(entry.description));
     typeCombo_->setCurrentIndex(
         typeCombo_->findText(fromTag(entry.pictureType), Qt::MatchExactly | Qt::MatchCaseSensitive));
     const QString path = QString::fromUtf8(entry.pictureFile);
@@ -138,7 +140,9 @@ void TForm3::setupEdit(const Picture &entry) {
 
 TForm3::Picture TForm3::collect() const {
     Picture out;
-    out.description = toTag(descriptionEdit_->text()) + '\0';
+    const QString description = descriptionEdit_->text();
+    out.utf8 = !fitsCp1252(description.toStdString());
+    out.description = (out.utf8 ? description.toStdString() : toTag(description)) + '\0';
     out.pictureType = typeCombo_->currentIndex() < 0 ? std::string() : toTag(typeCombo_->currentText());
     out.mime = toTag(mime_) + '\0';
     out.pictureFile = pathEdit_->text().toUtf8().toStdString();

@@ -25,12 +25,17 @@ class TForm3 : public QDialog {
 public:
     // One picture entry as the tag model holds it. `description`, `pictureType`
     // and `mime` are Windows-1252 bytes, `pictureFile` a native UTF-8 path.
-    // From execute, `description` and `mime` end in one NUL.
+    // From execute, `description` and `mime` end in one NUL. With `utf8`, the
+    // description is UTF-8 instead: a picture whose description is stored as
+    // Unicode, or one typed with characters Windows-1252 lacks (execute sets
+    // it then).
     struct Picture {
         std::string description;
         std::string pictureType;
         std::string mime;
         std::string pictureFile;
+        bool utf8 = false;
+        bool operator==(const Picture &) const = default;
     };
 
     explicit TForm3(UiPlatform &platform, QWidget *parent = nullptr);

@@ -1,7 +1,10 @@
 #include "ui/imagespage.h"
 
 #include "id3v2/Idtag24.h"
+#include "id3v2/framestore.h"
+#include "id3v2/keptframes.h"
 #include "platform/File.h"
+#include "platform/codepage.h"
 #include "platform/fileio.h"
 #include "ui/addeditimage.h"
 #include "ui/entrylistpanel.h"
@@ -10,6 +13,7 @@
 #include "ui/pictureview.h"
 #include "ui/tagprog1.h"
 #include "ui/tagtext.h"
+#include "ui/unicodemark.h"
 
 #include <QItemSelectionModel>
 #include <QPersistentModelIndex>
@@ -17,6 +21,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <optional>
 #include <vector>
 
 namespace tagvane {
@@ -49,6 +54,32 @@ QRadioButton *makeRadio(QWidget *page, const char *name, const QString &caption,
 ImageView::SizeRule sizeRule(const QRadioButton *originalSize) {
     return originalSize->isChecked() ? ImageView::SizeRule::NaturalSize : ImageView::SizeRule::FitToWindow;
 }
+
+// A kept picture as the dialog shows it.
+TForm3::Picture dialogPicture(const KeptEntry &e, const std::string &file) {
+    return {e.description + '\0', PictureTypeName(e.pictureType), e.mime + '\0', file, true};
+}
+
+QString descriptionText(const TForm3::Picture &p) {
+    const std::string_view d = upToNul(p.description);
+    return p.utf8 ? QString::fromUtf8(d.data(), qsizetype(d.size())) : fromTag(d);
+}
+
+// The frame of a picture the dialog gave: its description in Windows-1252
+// when that holds it, else in UTF-8. `type` is the type byte when the dialog
+// left the type as it was, which keeps a byte the type list has no name for.
+KeptFrame pictureFrame(const TForm3::Picture &p, std::string image, std::optional<uint8_t> type = std::nullopt) {
+    KeptEntry e;
+    e.description = descriptionText(p).toStdString();
+    e.mime = std::string(upToNul(p.mime));
+    e.pictureType = type ? *type : PictureTypeCode(p.pictureType);
+    e.image = std::move(image);
+    return entryFrame("APIC", e);
+}
+
+// Written so that no later picture of the same run can take its name: the
+// readers number theirs 1 to 100.
+constexpr int keptPictureNumbers = stringarray::Capacity;
 
 } // namespace
 
@@ -113,7 +144,13 @@ void ImagesPage::connectControls() {
 }
 
 void ImagesPage::fill() {
-    const PictureEntries &pictures = form_.tag24->PictureList;
+    extractKeptPictures();
+    fillRows();
+}
+
+void ImagesPage::fillRows() {
+    const ID3v24 &tag = *form_.tag24;
+    const PictureEntries &pictures = tag.PictureList;
     for (int n = 1; n <= pictures.Count; ++n) {
         auto *row = new QTreeWidgetItem(list);
         row->setText(0, QString::number(n));
@@ -121,6 +158,57 @@ void ImagesPage::fill() {
         row->setText(2, textUpToNul(pictures.Mime[n]));
         row->setText(3, textUpToNul(pictures.PictureType[n]));
     }
+    int n = pictures.Count;
+    for (size_t at : keptRows()) {
+        const KeptEntry e = *keptEntry(tag.KeptFrames()[at]);
+        auto *row = new QTreeWidgetItem(list);
+        row->setText(0, QString::number(++n));
+        row->setText(1, QString::fromStdString(e.description));
+        row->setText(2, fromTag(e.mime));
+        row->setText(3, fromTag(PictureTypeName(e.pictureType)));
+        if (e.encoding != 0)
+            markRowStoredAsUnicode(row);
+    }
+}
+
+std::vector<size_t> ImagesPage::keptRows() const {
+    std::vector<size_t> rows;
+    const std::vector<KeptFrame> &kept = form_.tag24->KeptFrames();
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].id == "APIC" && keptEntry(kept[i]))
+            rows.push_back(i);
+    return rows;
+}
+
+int ImagesPage::rowCount() const {
+    return form_.tag24->PictureList.Count + int(keptRows().size());
+}
+
+void ImagesPage::extractKeptPictures() {
+    keptFiles_.clear();
+    PictureFolder &folder = form_.pictureFolder();
+    int n = keptPictureNumbers;
+    for (size_t at : keptRows()) {
+        const std::string path =
+            extractPicture(*keptEntry(form_.tag24->KeptFrames()[at]), toNativePath(folder.path()), ++n);
+        folder.rememberExtracted(fromNativePath(path));
+        keptFiles_.push_back(path);
+    }
+}
+
+std::string ImagesPage::pictureFileAt(int position) const {
+    const PictureEntries &pictures = form_.tag24->PictureList;
+    if (position >= 1 && position <= pictures.Count)
+        return pictures.PictureFile[position];
+    const size_t k = size_t(position - pictures.Count - 1);
+    return position > pictures.Count && k < keptFiles_.size() ? keptFiles_[k] : std::string();
+}
+
+void ImagesPage::appendKept(const TForm3::Picture &picture, std::string image) {
+    std::vector<KeptFrame> kept = form_.tag24->KeptFrames();
+    kept.push_back(pictureFrame(picture, std::move(image)));
+    form_.tag24->SetKeptFrames(std::move(kept));
+    keptFiles_.push_back(picture.pictureFile);
 }
 
 void ImagesPage::hidePreview() {
@@ -128,12 +216,11 @@ void ImagesPage::hidePreview() {
 }
 
 void ImagesPage::showPictureAt(int position) {
-    const PictureEntries &pictures = form_.tag24->PictureList;
-    if (position < 1 || position > pictures.Count)
+    if (position < 1 || position > rowCount())
         return;
     // showFile throws before sizing when the file cannot be decoded, which
     // leaves the previous picture and size as they were.
-    imageBox->showFile(QString::fromStdString(pictures.PictureFile[position]), sizeRule(originalSizeRadio));
+    imageBox->showFile(QString::fromStdString(pictureFileAt(position)), sizeRule(originalSizeRadio));
 }
 
 void ImagesPage::applySizeRule() {
@@ -144,14 +231,18 @@ void ImagesPage::applySizeRule() {
 
 void ImagesPage::refill() {
     list->clear();
-    fill();
+    // Only this page changes the kept pictures; should anything else have,
+    // their files are written anew rather than shown against the wrong rows.
+    if (keptFiles_.size() != keptRows().size())
+        extractKeptPictures();
+    fillRows();
 }
 
 void ImagesPage::addPicture() {
     if (form_.Form3 == nullptr)
         return;
     PictureEntries &pictures = form_.tag24->PictureList;
-    if (pictures.Count >= stringarray::Capacity) {
+    if (rowCount() >= stringarray::Capacity) {
         form_.showMessage(
             QStringLiteral("Warning!"),
             QStringLiteral("This tag already holds %1 pictures; no more can be added.").arg(stringarray::Capacity),
@@ -161,8 +252,12 @@ void ImagesPage::addPicture() {
     const std::optional<TForm3::Picture> picture = form_.Form3->executeAdd();
     if (!picture)
         return;
-    form_.tag24->SetPicture(picture->description, picture->pictureType, picture->mime, picture->pictureFile,
-                            pictures.Count + 1);
+    // A description Windows-1252 lacks is written as UTF-8, in a frame of its own.
+    if (picture->utf8)
+        appendKept(*picture, readWholeFile(picture->pictureFile));
+    else
+        form_.tag24->SetPicture(picture->description, picture->pictureType, picture->mime, picture->pictureFile,
+                                pictures.Count + 1);
     refill();
 }
 
@@ -173,14 +268,47 @@ void ImagesPage::editPicture() {
                           UiPlatform::Icon::Warning);
         return;
     }
-    if (form_.Form3 == nullptr)
+    if (form_.Form3 == nullptr || p > rowCount())
         return;
-    const PictureEntries &pictures = form_.tag24->PictureList;
-    const std::optional<TForm3::Picture> picture = form_.Form3->executeEdit(
-        {pictures.Description[p], pictures.PictureType[p], pictures.Mime[p], pictures.PictureFile[p]});
+    ID3v24 &tag = *form_.tag24;
+    const int count = tag.PictureList.Count;
+    std::optional<size_t> keptAt;
+    std::optional<KeptEntry> keptPicture;
+    TForm3::Picture shown;
+    if (p <= count) {
+        const PictureEntries &pictures = tag.PictureList;
+        shown = {pictures.Description[p], pictures.PictureType[p], pictures.Mime[p], pictures.PictureFile[p]};
+    } else {
+        keptAt = keptRows()[size_t(p - count - 1)];
+        keptPicture = keptEntry(tag.KeptFrames()[*keptAt]);
+        shown = dialogPicture(*keptPicture, keptFiles_[size_t(p - count - 1)]);
+    }
+    const std::optional<TForm3::Picture> picture = form_.Form3->executeEdit(shown);
     if (!picture)
         return;
-    form_.tag24->SetPicture(picture->description, picture->pictureType, picture->mime, picture->pictureFile, p);
+    // The dialog let events through: the row may have gone meanwhile.
+    if (form_.current.positionIn(list) != p || p > rowCount())
+        return;
+    if (keptAt) {
+        const bool sameFile = picture->pictureFile == shown.pictureFile;
+        const bool sameType = picture->pictureType == shown.pictureType;
+        // Confirmed unchanged, the frame stays as it was stored, byte for byte.
+        if (sameFile && sameType && picture->mime == shown.mime && descriptionText(*picture) == descriptionText(shown))
+            return;
+        std::string image = sameFile ? std::move(keptPicture->image) : readWholeFile(picture->pictureFile);
+        std::vector<KeptFrame> kept = tag.KeptFrames();
+        kept[*keptAt] = pictureFrame(*picture, std::move(image),
+                                     sameType ? std::optional<uint8_t>(keptPicture->pictureType) : std::nullopt);
+        tag.SetKeptFrames(std::move(kept));
+        keptFiles_[size_t(p - count - 1)] = picture->pictureFile;
+    } else if (picture->utf8) {
+        // Read first: a picture file that cannot be read leaves the entry where it was.
+        std::string image = readWholeFile(picture->pictureFile);
+        tag.DeletePicture(p);
+        appendKept(*picture, std::move(image));
+    } else {
+        tag.SetPicture(picture->description, picture->pictureType, picture->mime, picture->pictureFile, p);
+    }
     refill();
 }
 
@@ -188,9 +316,19 @@ void ImagesPage::deletePicture() {
     if (!list->selectionModel()->hasSelection())
         return;
     const int p = form_.current.positionIn(list);
-    if (p == 0)
+    ID3v24 &tag = *form_.tag24;
+    const int count = tag.PictureList.Count;
+    if (p == 0 || p > rowCount())
         return;
-    form_.tag24->DeletePicture(p);
+    if (p <= count) {
+        tag.DeletePicture(p);
+    } else {
+        const size_t k = size_t(p - count - 1);
+        std::vector<KeptFrame> kept = tag.KeptFrames();
+        kept.erase(kept.begin() + long(keptRows()[k]));
+        tag.SetKeptFrames(std::move(kept));
+        keptFiles_.erase(keptFiles_.begin() + long(k));
+    }
     refill();
 }
 
@@ -201,16 +339,29 @@ void ImagesPage::exportPicture() {
                           UiPlatform::Icon::Warning);
         return;
     }
+    if (p > rowCount())
+        return;
     const PictureEntries &pictures = form_.tag24->PictureList;
+    const std::string file = pictureFileAt(p);
+    std::string mime;
+    QString description;
+    if (p <= pictures.Count) {
+        mime = pictures.Mime[p];
+        description = textUpToNul(pictures.Description[p]);
+    } else {
+        const KeptEntry e = *keptEntry(form_.tag24->KeptFrames()[keptRows()[size_t(p - pictures.Count - 1)]]);
+        mime = e.mime;
+        description = QString::fromStdString(e.description);
+    }
     // The tag's texts only suggest: the extension is one of a fixed list of
     // picture formats and the name a plain one, so one Return in the dialog
     // writes a picture file inside the export folder.
-    const QString extension = pictureExtension(pictures.Mime[p], pictures.PictureFile[p]);
+    const QString extension = pictureExtension(mime, file);
 
     UiPlatform::FileRequest request;
     request.filter = QStringLiteral("Image file (*.%1)").arg(extension);
     request.defaultExtension = extension;
-    request.fileName = exportFileName(pictures.Description[p], extension);
+    request.fileName = exportFileName(description, extension);
     request.initialFolder = exportFolder;
     const std::optional<QString> target = form_.platform().saveFile(request);
     if (!target)
@@ -218,7 +369,7 @@ void ImagesPage::exportPicture() {
     lastExportFile = *target;
 
     // Copied file to file, never held whole.
-    File source(pictures.PictureFile[p], File::Mode::Read);
+    File source(file, File::Mode::Read);
     File copy(target->toStdString(), File::Mode::CreateTruncate);
     std::vector<char> block(CopyBlock);
     for (;;) {

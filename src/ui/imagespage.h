@@ -1,7 +1,12 @@
 #pragma once
 
+#include "ui/addeditimage.h"
+
 #include <QString>
 #include <QWidget>
+
+#include <string>
+#include <vector>
 
 class QPushButton;
 class QRadioButton;
@@ -23,7 +28,10 @@ class ImagesPage : public QWidget {
 public:
     ImagesPage(TForm1 &form, QWidget *parent);
 
-    // Adds a row for each picture of tag24; the caller empties the list first.
+    // Adds a row for each picture of tag24, after a read; the caller empties
+    // the list first. Pictures that tag24 keeps aside as frames of their own
+    // (a description stored as UTF-16 or UTF-8, mostly) follow the model's,
+    // in file order, their images written into the picture folder.
     void fill();
     // Hides the view; the editing flow calls it before every read.
     void hidePreview();
@@ -48,6 +56,16 @@ private:
     void showPictureAt(int position);
     void applySizeRule();
     void refill();
+    void fillRows();
+    // The positions, among the kept frames, of the pictures listed after the
+    // model's.
+    std::vector<size_t> keptRows() const;
+    int rowCount() const;
+    void extractKeptPictures();
+    // The picture file of the row at `position`.
+    std::string pictureFileAt(int position) const;
+    // Appends a picture the dialog gave as a kept frame of its own.
+    void appendKept(const TForm3::Picture &picture, std::string image);
     void addPicture();
     void editPicture();
     void deletePicture();
@@ -55,6 +73,8 @@ private:
     void toClipboard();
 
     TForm1 &form_;
+    // The picture file of each kept picture, in the order of keptRows.
+    std::vector<std::string> keptFiles_;
 };
 
 } // namespace tagvane

@@ -109,7 +109,11 @@ QString pictureExtension(std::string_view mime, const std::string &pictureFile) 
 }
 
 QString exportFileName(std::string_view description, const QString &extension) {
-    const QString text = textUpToNul(description);
+    return exportFileName(textUpToNul(description), extension);
+}
+
+QString exportFileName(const QString &description, const QString &extension) {
+    const QString text = description.left(description.indexOf(QChar(u'\0')));
     QString name;
     name.reserve(text.size());
     for (const QChar c : text) {

@@ -26,5 +26,7 @@ QString pictureExtension(std::string_view mime, const std::string &pictureFile);
 // gives another kind of file. With the extension the dialog adds, the name
 // stays within 255 bytes.
 QString exportFileName(std::string_view description, const QString &extension);
+// The same from a description already decoded (one stored as Unicode).
+QString exportFileName(const QString &description, const QString &extension);
 
 } // namespace tagvane

@@ -18,11 +18,13 @@ PictureFolder::PictureFolder(const QString &programFolder, const QString &runFol
     : sharedFolder_(makerealpath(makerealpath(programFolder) + QStringLiteral("Temp"))), runFolder_(runFolder) {}
 
 void PictureFolder::rememberExtracted(const ID3v24 &tag) {
-    for (int i = 1; i <= tag.PictureList.Count; ++i) {
-        const QString path = fromNativePath(tag.PictureList.PictureFile[i]);
-        if (!path.isEmpty() && !extracted_.contains(path))
-            extracted_ << path;
-    }
+    for (int i = 1; i <= tag.PictureList.Count; ++i)
+        rememberExtracted(fromNativePath(tag.PictureList.PictureFile[i]));
+}
+
+void PictureFolder::rememberExtracted(const QString &path) {
+    if (!path.isEmpty() && !extracted_.contains(path))
+        extracted_ << path;
 }
 
 void PictureFolder::clean() {

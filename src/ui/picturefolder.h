@@ -19,6 +19,8 @@ public:
     // Notes the picture files the last full read of `tag` extracted, so the
     // cleanup removes them whatever their type.
     void rememberExtracted(const ID3v24 &tag);
+    // Notes one picture file written into the folder by other means.
+    void rememberExtracted(const QString &path);
     // Removes the pictures of the shared "Temp" folder (by their names'
     // endings, and those noted) and keeps going past any that will not go.
     void clean();

@@ -583,9 +583,9 @@ TEST_F(UnicodeTest, ValuesInManyScriptsShowOnThePagesAndInTheLists) {
                                  u"TIPL|Involved people|producer / "_s + person}));
 }
 
-// A picture whose description is UTF-16 is not on the images page, so the
-// foot counts it and its list names it: it is never out of sight.
-TEST_F(UnicodeTest, APictureWithAUnicodeDescriptionIsCountedAtTheFoot) {
+// A picture whose description is UTF-16 is listed on the images page, so the
+// foot no longer counts it and the list of the other frames leaves it out.
+TEST_F(UnicodeTest, APictureWithAUnicodeDescriptionIsOnTheImagesPageNotAtTheFoot) {
     const QString path = makeFile("a.mp3");
     {
         TagLib::MPEG::File f(path.toStdString().c_str());
@@ -599,8 +599,11 @@ TEST_F(UnicodeTest, APictureWithAUnicodeDescriptionIsCountedAtTheFoot) {
         ASSERT_TRUE(f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v4));
     }
     openEditor({0});
+    auto *pictures = find<QTreeWidget>("ListView5");
+    ASSERT_EQ(pictures->topLevelItemCount(), 1);
+    EXPECT_EQ(pictures->topLevelItem(0)->text(1), PolishJapanese);
     auto *label = find<QLabel>("keptFramesLabel");
-    EXPECT_EQ(label->text(), QStringLiteral("2 more frames kept as they are"));
+    EXPECT_EQ(label->text(), QStringLiteral("1 more frame kept as it is"));
     QStringList ids;
     QTimer::singleShot(0, [&] {
         auto *dialog = qobject_cast<KeptFramesDialog *>(QApplication::activeModalWidget());
@@ -610,7 +613,7 @@ TEST_F(UnicodeTest, APictureWithAUnicodeDescriptionIsCountedAtTheFoot) {
         QTest::mouseClick(dialog->closeButton, Qt::LeftButton);
     });
     QTest::mouseClick(label, Qt::LeftButton);
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("PRIV"), QStringLiteral("APIC")}));
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("PRIV")}));
 }
 
 } // namespace

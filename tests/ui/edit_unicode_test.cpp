@@ -489,6 +489,10 @@ TEST_F(UnicodeTest, ValuesInManyScriptsShowOnThePagesAndInTheLists) {
     const QString person = u"\u5c71\u7530\u592a\u90ce"_s;
     const QString owner = u"http://www.example.com/some/long/owner/id/that/goes/on/and/on"_s;
     const QString path = writeMp3("many.mp3", {});
+    // One pair of role and name; a QJsonArray braced around a single array
+    // would be taken for a copy of it by some compilers.
+    QJsonArray people;
+    people.append(QJsonArray{u"producer"_s, person});
     const auto text = [](const char *id, int encoding, const QString &value) {
         return QJsonObject{
             {u"id"_s, QString::fromLatin1(id)}, {u"encoding"_s, encoding}, {u"text"_s, QJsonArray{value}}};
@@ -520,9 +524,7 @@ TEST_F(UnicodeTest, ValuesInManyScriptsShowOnThePagesAndInTheLists) {
                                      {u"encoding"_s, 3},
                                      {u"desc"_s, u"\u6c17\u5206"_s},
                                      {u"text"_s, QJsonArray{userValue}}},
-                         QJsonObject{{u"id"_s, u"TIPL"_s},
-                                     {u"encoding"_s, 1},
-                                     {u"people"_s, QJsonArray{QJsonArray{u"producer"_s, person}}}},
+                         QJsonObject{{u"id"_s, u"TIPL"_s}, {u"encoding"_s, 1}, {u"people"_s, people}},
                          QJsonObject{{u"id"_s, u"PRIV"_s}, {u"owner"_s, owner}, {u"data"_s, u"0102030405"_s}},
                          QJsonObject{{u"id"_s, u"PCNT"_s}, {u"count"_s, 42}}});
 

@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tagvane {
 
@@ -27,36 +29,54 @@ public:
         QStyleOptionViewItem o = option;
         initStyleOption(&o, index);
         const QSize oneLine = QStyledItemDelegate::sizeHint(o, index);
-        const int width = std::max(view_->columnWidth(index.column()) - 2 * hMargin(o), 1);
-        const int height = o.fontMetrics.boundingRect(QRect(0, 0, width, 1 << 20), Flags, o.text).height();
-        return {oneLine.width(), height + std::max(oneLine.height() - o.fontMetrics.height(), 0)};
+        QTextLayout layout(o.text, o.font);
+        const qreal height = layOut(layout, view_->columnWidth(index.column()) - 2 * hMargin(o));
+        return {oneLine.width(), int(std::ceil(height)) + vMargins(o, index)};
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
         QStyleOptionViewItem o = option;
         initStyleOption(&o, index);
-        const QString text = o.text;
-        const int vMargin = std::max(QStyledItemDelegate::sizeHint(o, index).height() - o.fontMetrics.height(), 0) / 2;
+        QTextLayout layout(o.text, o.font);
+        layOut(layout, o.rect.width() - 2 * hMargin(o));
+        const int top = vMargins(o, index) / 2;
         o.text.clear(); // the style draws the background and selection only
         style(o)->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
         const bool selected = (o.state & QStyle::State_Selected) != 0;
         painter->save();
-        painter->setFont(o.font);
         painter->setPen(o.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(o.rect.adjusted(hMargin(o), vMargin, -hMargin(o), 0), Flags | Qt::AlignLeft | Qt::AlignTop,
-                          text);
+        layout.draw(painter, QPointF(o.rect.left() + hMargin(o), o.rect.top() + top));
         painter->restore();
     }
 
 private:
-    static constexpr int Flags = Qt::TextWordWrap | Qt::TextWrapAnywhere;
+    // Breaks the text into lines no wider than `width`, between words where
+    // it can, and gives the height of the lines.
+    static qreal layOut(QTextLayout &layout, int width) {
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(width, 1));
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        return y;
+    }
 
     static const QStyle *style(const QStyleOptionViewItem &o) {
         return o.widget != nullptr ? o.widget->style() : QApplication::style();
     }
-    // The room the style keeps on either side of an item's text.
+    // The room the style keeps on either side of an item's text, and above
+    // and below it together.
     static int hMargin(const QStyleOptionViewItem &o) {
         return style(o)->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) + 1;
+    }
+    int vMargins(const QStyleOptionViewItem &o, const QModelIndex &index) const {
+        return std::max(QStyledItemDelegate::sizeHint(o, index).height() - o.fontMetrics.height(), 0);
     }
 
     QTreeView *view_;

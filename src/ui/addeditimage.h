@@ -35,7 +35,6 @@ public:
         std::string mime;
         std::string pictureFile;
         bool utf8 = false;
-        bool operator==(const Picture &) const = default;
     };
 
     explicit TForm3(UiPlatform &platform, QWidget *parent = nullptr);

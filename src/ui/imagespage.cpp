@@ -77,8 +77,8 @@ KeptFrame pictureFrame(const TForm3::Picture &p, std::string image, std::optiona
     return entryFrame("APIC", e);
 }
 
-// Written so that no later picture of the same run can take its name: the
-// readers number theirs 1 to 100.
+// Kept pictures are numbered from 101 on, so that their files never take the
+// name of one the readers wrote (numbered 1 to 100).
 constexpr int keptPictureNumbers = stringarray::Capacity;
 
 } // namespace
@@ -204,7 +204,15 @@ std::string ImagesPage::pictureFileAt(int position) const {
     return position > pictures.Count && k < keptFiles_.size() ? keptFiles_[k] : std::string();
 }
 
+void ImagesPage::keepFilesInStep() {
+    // Only this page changes the kept pictures, but a read of a file without
+    // a tag fills no list and leaves the files of the file read before.
+    if (keptFiles_.size() != keptRows().size())
+        extractKeptPictures();
+}
+
 void ImagesPage::appendKept(const TForm3::Picture &picture, std::string image) {
+    keepFilesInStep();
     std::vector<KeptFrame> kept = form_.tag24->KeptFrames();
     kept.push_back(pictureFrame(picture, std::move(image)));
     form_.tag24->SetKeptFrames(std::move(kept));
@@ -231,10 +239,7 @@ void ImagesPage::applySizeRule() {
 
 void ImagesPage::refill() {
     list->clear();
-    // Only this page changes the kept pictures; should anything else have,
-    // their files are written anew rather than shown against the wrong rows.
-    if (keptFiles_.size() != keptRows().size())
-        extractKeptPictures();
+    keepFilesInStep();
     fillRows();
 }
 
@@ -279,6 +284,7 @@ void ImagesPage::editPicture() {
         const PictureEntries &pictures = tag.PictureList;
         shown = {pictures.Description[p], pictures.PictureType[p], pictures.Mime[p], pictures.PictureFile[p]};
     } else {
+        keepFilesInStep();
         keptAt = keptRows()[size_t(p - count - 1)];
         keptPicture = keptEntry(tag.KeptFrames()[*keptAt]);
         shown = dialogPicture(*keptPicture, keptFiles_[size_t(p - count - 1)]);
@@ -323,6 +329,7 @@ void ImagesPage::deletePicture() {
     if (p <= count) {
         tag.DeletePicture(p);
     } else {
+        keepFilesInStep();
         const size_t k = size_t(p - count - 1);
         std::vector<KeptFrame> kept = tag.KeptFrames();
         kept.erase(kept.begin() + long(keptRows()[k]));

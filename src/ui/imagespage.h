@@ -62,6 +62,8 @@ private:
     std::vector<size_t> keptRows() const;
     int rowCount() const;
     void extractKeptPictures();
+    // Writes the files anew when they no longer match the kept pictures.
+    void keepFilesInStep();
     // The picture file of the row at `position`.
     std::string pictureFileAt(int position) const;
     // Appends a picture the dialog gave as a kept frame of its own.

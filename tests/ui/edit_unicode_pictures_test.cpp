@@ -398,6 +398,40 @@ TEST_F(UnicodePictures, AddedWithADescriptionWindows1252LacksIsWrittenAsUtf8) {
               "\x03image/png\x00\x0A"s + Hyoshi.toStdString() + '\0' + bytes(readAll(added)));
 }
 
+// As any picture added through the dialog, it is shown from the user's own
+// file, also in a file without a tag opened after one with pictures.
+TEST_F(UnicodePictures, AddedToAFileWithoutATagItIsShownFromTheUsersFile) {
+    makeThreePictures("a.mp3");
+    const QString b = writeMp3("b.mp3", {});
+    const QByteArray png = encoded(12, 8, Qt::magenta, "PNG");
+    const QString added = pictureFile("added.png", png);
+    openEditor({0});
+    showImagesPage();
+    ASSERT_EQ(pictures()->topLevelItemCount(), 3);
+    clickNamed("cancelEditingButton");
+    openAlone("b.mp3");
+    showImagesPage();
+    ASSERT_EQ(pictures()->topLevelItemCount(), 0);
+    platform.fileAnswers.push_back(added);
+    whenShown(*pictureDialog, [&] {
+        pictureDialog->descriptionEdit()->setText(PolishJapanese);
+        QTest::mouseClick(pictureDialog->loadButton(), Qt::LeftButton);
+        QTest::mouseClick(pictureDialog->addButton(), Qt::LeftButton);
+    });
+    clickNamed("pictureAddButton");
+    ASSERT_EQ(pictures()->topLevelItemCount(), 1);
+    EXPECT_EQ(row(0)[1], PolishJapanese);
+    chooseRow(0);
+    EXPECT_EQ(find<ImageView>("imageBox")->picture().size(), QSize(12, 8));
+    whenShown(*pictureDialog, [&] {
+        EXPECT_EQ(pictureDialog->pathEdit()->text(), added);
+        QTest::mouseClick(pictureDialog->cancelButton(), Qt::LeftButton);
+    });
+    clickNamed("pictureEditButton");
+    clickNamed("writeTagButton");
+    EXPECT_EQ(apicWith(framesOf(b), png), "\x03image/png\x00\x00"s + PolishJapanese.toStdString() + '\0' + bytes(png));
+}
+
 // The 100 pictures a tag holds count those stored as Unicode.
 TEST_F(UnicodePictures, AHundredPicturesWithOneInUtf16RefuseAnother) {
     using Type = TagLib::ID3v2::AttachedPictureFrame::Type;

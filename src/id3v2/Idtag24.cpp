@@ -111,9 +111,11 @@ void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
             Version = version->name;
         if (readFrames) {
             keptFrom_ = FileName;
+            // Handed over, not copied: the store's values are not looked at
+            // again, and the next read empties it first.
             for (size_t i = 0; i < FrameMapSize; ++i)
-                this->*FrameMap[i].member = readStore_->Slots[i];
-            static_cast<EntryLists &>(*this) = *readStore_;
+                (this->*FrameMap[i].member).swap(readStore_->Slots[i]);
+            std::swap(static_cast<EntryLists &>(*this), static_cast<EntryLists &>(*readStore_));
         }
     } else {
         Id3v2present = false;
@@ -122,7 +124,7 @@ void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
 }
 
 ID3v24::ReadState ID3v24::stateOf(const std::string &name, const File &file, const uint8_t *header) {
-    const FileStatus status = file.status();
+    const FileStatus &status = file.openedStatus();
     ReadState state{name, status.device, status.inode, status.size, status.modifiedNs, {}};
     std::copy(header, header + state.header.size(), state.header.begin());
     return state;
@@ -188,7 +190,7 @@ void ID3v24::KillTag() {
 
 void ID3v24::ClearTag() {
     for (size_t i = 0; i < FrameMapSize; ++i) {
-        this->*FrameMap[i].member = std::string();
+        (this->*FrameMap[i].member).clear();
         readStore_->Slots[i].clear();
     }
 }

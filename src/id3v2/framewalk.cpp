@@ -2,6 +2,7 @@
 // the frames' on-disk transformations, and the parsing of frame contents into
 // the FrameStore.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -19,6 +20,8 @@ namespace {
 // Enough for the text frames of nearly every tag in one read; the bytes of a
 // picture beyond it go from file to file without passing through memory.
 constexpr size_t ReadAhead = 16 * 1024;
+// What bringing a kept frame's fixed fields to version 2.4 may add to it.
+constexpr size_t ConversionRoom = 16;
 // A compressed frame may not inflate to more than this.
 constexpr size_t InflateLimit = 64u * 1024 * 1024;
 
@@ -72,6 +75,16 @@ public:
             peekStart_ = offset;
         }
         std::memcpy(out, peekBuffer_.data() + (offset - peekStart_), n);
+    }
+
+    // The n bytes at offset, in place when the buffer holds them, else read
+    // into `scratch`; valid until the next read.
+    const uint8_t *view(uint64_t offset, size_t n, std::vector<uint8_t> &scratch) {
+        if (offset >= start_ && offset - start_ <= buffer_.size() && n <= buffer_.size() - (offset - start_))
+            return buffer_.data() + (offset - start_);
+        scratch.resize(n);
+        read(offset, scratch.data(), n);
+        return scratch.data();
     }
 
     std::vector<uint8_t> bytes(uint64_t offset, uint64_t n) {
@@ -266,10 +279,51 @@ void dropFinalTerminator(KeptFrame &f) {
         c.pop_back();
 }
 
+// The frame map rows a version reads, found by frame ID without comparing
+// the ID of every row: each ID packed into a number, in order.
+class RowIndex {
+public:
+    explicit RowIndex(const char *FrameMapRow::*column) {
+        for (size_t row = 0; row < FrameMapSize; ++row)
+            if (const char *id = FrameMap[row].*column)
+                keys_[count_++] = {pack(id, std::strlen(id)), static_cast<uint8_t>(row)};
+        std::sort(keys_.begin(), keys_.begin() + static_cast<long>(count_));
+    }
+
+    // The row that takes the frame, or -1.
+    int find(const std::string &id) const {
+        if (id.size() > 4)
+            return -1;
+        const std::pair<uint32_t, uint8_t> key{pack(id.data(), id.size()), 0};
+        const auto end = keys_.begin() + static_cast<long>(count_);
+        const auto at =
+            std::lower_bound(keys_.begin(), end, key, [](const auto &a, const auto &b) { return a.first < b.first; });
+        return at != end && at->first == key.first ? at->second : -1;
+    }
+
+    static const RowIndex &of(const VersionDescription &version) {
+        static const RowIndex v24(&FrameMapRow::v24), v23(&FrameMapRow::v23), v22(&FrameMapRow::v22);
+        return version.idColumn == &FrameMapRow::v22 ? v22 : version.idColumn == &FrameMapRow::v23 ? v23 : v24;
+    }
+
+private:
+    // IDs of one version have one length, so packing their bytes keeps them apart.
+    static uint32_t pack(const char *id, size_t n) {
+        uint32_t key = 0;
+        for (size_t i = 0; i < n; ++i)
+            key = key << 8 | static_cast<uint8_t>(id[i]);
+        return key;
+    }
+
+    std::array<std::pair<uint32_t, uint8_t>, FrameMapSize> keys_{};
+    size_t count_ = 0;
+};
+
 class FrameReader {
 public:
     FrameReader(TagInput &input, const TagFacts &tag, const std::string &pictureFolder, FrameStore &store)
-        : input_(input), tag_(tag), version_(*tag.version), pictureFolder_(pictureFolder), store_(store) {
+        : input_(input), tag_(tag), version_(*tag.version), rows_(RowIndex::of(*tag.version)),
+          pictureFolder_(pictureFolder), store_(store) {
         if (!pictureFolder_.empty() && pictureFolder_.back() != '/')
             pictureFolder_ += '/';
     }
@@ -293,10 +347,7 @@ public:
 private:
     // Whether the model took the frame's value or entry.
     bool take(const FrameHeader &h) {
-        for (size_t row = 0; row < FrameMapSize; ++row) {
-            const char *id = FrameMap[row].*version_.idColumn;
-            if (id == nullptr || h.id != id)
-                continue;
+        if (const int row = rows_.find(h.id); row >= 0) {
             if (FrameMap[row].kind == FrameKind::Text) {
                 if ((h.flags2 & version_.skipMask) != 0)
                     return false;
@@ -356,7 +407,11 @@ private:
             version_.major == 4 ? !tag_.framesUnsynced || (h.flags2 & Unsynced24) : !transformed(tag_, h);
         if (asStored) {
             // Read straight into place: a large frame (the picture of a
-            // version 2.2 tag) is copied once, not once per step.
+            // version 2.2 tag) is copied once, not once per step. The room
+            // to spare lets a conversion to version 2.4 grow the frame's
+            // fixed fields (a picture's image format into a MIME type)
+            // without moving it to a larger block.
+            f.content.reserve(static_cast<size_t>(h.size) + (version_.major == 4 ? 0 : ConversionRoom));
             f.content.resize(static_cast<size_t>(h.size));
             input_.read(h.contentOffset, reinterpret_cast<uint8_t *>(f.content.data()), f.content.size());
             if (version_.major != 4)
@@ -409,19 +464,26 @@ private:
         store_.Kept.push_back(std::move(f));
     }
 
+    // The whole content, where it lies: a text value goes from the read
+    // buffer into its slot in one copy.
+    const uint8_t *whole(const Payload &p) {
+        if (p.inMemory)
+            return p.data.data();
+        return input_.view(p.h->contentOffset, static_cast<size_t>(p.h->size), scratch_);
+    }
+
     bool textFrame(const Payload &p, std::string &slot) {
-        const auto bytes = content(p, p.size());
+        const uint8_t *bytes = whole(p);
         if (bytes[0] != 0) {
             slot.clear();
             return false;
         }
-        slot.assign(reinterpret_cast<const char *>(bytes.data()) + 1, bytes.size() - 1);
+        slot.assign(reinterpret_cast<const char *>(bytes) + 1, static_cast<size_t>(p.size() - 1));
         return true;
     }
 
     bool urlFrame(const Payload &p, std::string &slot) {
-        const auto bytes = content(p, p.size());
-        slot.assign(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+        slot.assign(reinterpret_cast<const char *>(whole(p)), static_cast<size_t>(p.size()));
         return true;
     }
 
@@ -487,9 +549,11 @@ private:
     TagInput &input_;
     const TagFacts &tag_;
     const VersionDescription &version_;
+    const RowIndex &rows_;
     std::string pictureFolder_;
     FrameStore &store_;
     DateParts dateParts_;
+    std::vector<uint8_t> scratch_; // a frame's content that the read buffer does not hold
 };
 
 struct WalkEnd {

@@ -3,6 +3,7 @@
 // that end descriptions and MIME types belong to the values themselves.
 #include "id3v2/listframes.h"
 
+#include <cstring>
 #include <iterator>
 #include <optional>
 
@@ -106,8 +107,10 @@ const ListFrameKind ListFrames[6] = {
 };
 
 const ListFrameKind *listFrameKind(const std::string &id) {
+    if (id.size() != 4)
+        return nullptr;
     for (const ListFrameKind &kind : ListFrames)
-        if (id == kind.id)
+        if (std::memcmp(id.data(), kind.id, 4) == 0)
             return &kind;
     return nullptr;
 }

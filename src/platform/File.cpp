@@ -68,6 +68,27 @@ InOutError notRegularFile(const std::string &path, unsigned mode) {
     return InOutError("Cannot open \"" + path + "\": it is " + kindOf(mode) + ", not a regular file");
 }
 
+FileStatus statusOf(const struct stat &st) {
+    FileStatus s;
+    s.mode = static_cast<unsigned>(st.st_mode & 07777);
+    s.uid = static_cast<unsigned>(st.st_uid);
+    s.gid = static_cast<unsigned>(st.st_gid);
+    s.size = static_cast<uint64_t>(st.st_size);
+    s.device = static_cast<uint64_t>(st.st_dev);
+    s.inode = static_cast<uint64_t>(st.st_ino);
+    s.links = static_cast<uint64_t>(st.st_nlink);
+    s.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
+
+int openRetrying(const std::string &path, int flags, unsigned permissions) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags, permissions);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 int openFlags(File::Mode mode) {
     switch (mode) {
     case File::Mode::Read:
@@ -87,15 +108,20 @@ int openFlags(File::Mode mode) {
 File::File(const std::string &path, Mode mode, unsigned permissions) : path_(path) {
     const char *operation = mode == Mode::Read || mode == Mode::ReadWrite ? "open" : "create";
     checkFault(operation, path);
+    // An exclusive create makes a new regular file or fails: nothing is
+    // there to block on or to refuse, so it needs no look afterwards.
+    if (mode == Mode::CreateExclusive) {
+        fd_ = openRetrying(path, openFlags(mode) | O_CLOEXEC, permissions);
+        if (fd_ < 0)
+            throw InOutError::fromErrno(operation, path, errno);
+        return;
+    }
     // Refused before anything can wait: a named pipe would block the open
     // (or a later read or write) until some other program takes its other
     // end, and a device or socket is no file of ours. Opening without
     // blocking and asking the opened entry what it is leaves no gap for a
     // swap between a check and the open.
-    int fd;
-    do {
-        fd = ::open(path.c_str(), openFlags(mode) | O_CLOEXEC | O_NONBLOCK, permissions);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openRetrying(path, openFlags(mode) | O_CLOEXEC | O_NONBLOCK, permissions);
     if (fd < 0)
         throw InOutError::fromErrno(operation, path, errno);
     struct stat st {};
@@ -108,8 +134,11 @@ File::File(const std::string &path, Mode mode, unsigned permissions) : path_(pat
         ::close(fd);
         throw notRegularFile(path, st.st_mode);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Of the flags F_SETFL changes, the open set only O_NONBLOCK: setting
+    // none clears it without asking for the others first.
+    ::fcntl(fd, F_SETFL, 0);
     fd_ = fd;
+    opened_ = statusOf(st);
 }
 
 File::~File() {
@@ -117,7 +146,8 @@ File::~File() {
         ::close(fd_);
 }
 
-File::File(File &&other) noexcept : fd_(other.fd_), path_(std::move(other.path_)), position_(other.position_) {
+File::File(File &&other) noexcept
+    : fd_(other.fd_), path_(std::move(other.path_)), position_(other.position_), opened_(other.opened_) {
     other.fd_ = -1;
 }
 
@@ -128,6 +158,7 @@ File &File::operator=(File &&other) noexcept {
         fd_ = other.fd_;
         path_ = std::move(other.path_);
         position_ = other.position_;
+        opened_ = other.opened_;
         other.fd_ = -1;
     }
     return *this;
@@ -418,21 +449,6 @@ bool folderExists(const std::string &path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-
-namespace {
-FileStatus statusOf(const struct stat &st) {
-    FileStatus s;
-    s.mode = static_cast<unsigned>(st.st_mode & 07777);
-    s.uid = static_cast<unsigned>(st.st_uid);
-    s.gid = static_cast<unsigned>(st.st_gid);
-    s.size = static_cast<uint64_t>(st.st_size);
-    s.device = static_cast<uint64_t>(st.st_dev);
-    s.inode = static_cast<uint64_t>(st.st_ino);
-    s.links = static_cast<uint64_t>(st.st_nlink);
-    s.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return s;
-}
-} // namespace
 
 FileStatus fileStatus(const std::string &path) {
     checkFault("get the status of", path);

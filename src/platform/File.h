@@ -10,7 +10,15 @@
 
 namespace tagvane {
 
-struct FileStatus;
+struct FileStatus {
+    unsigned mode = 0; // permission bits
+    unsigned uid = 0;
+    unsigned gid = 0;
+    uint64_t size = 0;
+    uint64_t device = 0, inode = 0;
+    uint64_t links = 1;     // names the file has (hard links)
+    int64_t modifiedNs = 0; // last modification, in nanoseconds since the epoch
+};
 
 // A file handle that closes itself, even when an exception leaves the scope.
 // Every failing operation throws InOutError. Only regular files open: a named
@@ -41,6 +49,10 @@ public:
     uint64_t size() const;
     // Status of the open file (the one read or written, whatever its name now leads to).
     FileStatus status() const;
+    // Its status as the open found it, when the open checked what it opened
+    // (Read, ReadWrite, CreateTruncate): no look of its own, so the same as
+    // status() until the file is written or changed by another program.
+    const FileStatus &openedStatus() const { return opened_; }
 
     // Reads up to n bytes at the current position; returns the number read (0 at end of file).
     size_t readSome(void *buffer, size_t n);
@@ -89,6 +101,7 @@ private:
     int fd_ = -1;
     std::string path_;
     uint64_t position_ = 0;
+    FileStatus opened_;
 };
 
 // File system operations beside the handle; all throw InOutError on failure.
@@ -115,15 +128,6 @@ struct FolderEntry {
 };
 std::vector<FolderEntry> listFolder(const std::string &path);
 
-struct FileStatus {
-    unsigned mode = 0; // permission bits
-    unsigned uid = 0;
-    unsigned gid = 0;
-    uint64_t size = 0;
-    uint64_t device = 0, inode = 0;
-    uint64_t links = 1;     // names the file has (hard links)
-    int64_t modifiedNs = 0; // last modification, in nanoseconds since the epoch
-};
 // Status of the file a path leads to (links followed).
 FileStatus fileStatus(const std::string &path);
 // The absolute path with every symbolic link resolved.

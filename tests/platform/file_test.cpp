@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -141,6 +142,32 @@ TEST(File, PermissionsStatusAndPaths) {
     EXPECT_THROW(tagvane::realPath((dir.path / "missing").string()), InOutError);
     EXPECT_TRUE(tagvane::folderExists(dir.path.string()));
     EXPECT_FALSE(tagvane::folderExists(p));
+}
+
+// A file opened without blocking is a blocking one once it is known to be a
+// regular file; the status the open looked at stays that of the file opened.
+TEST(File, OpenedFilesBlockAgainAndKeepTheStatusTheyWereOpenedWith) {
+    TempFolder dir;
+    const std::string p = dir / "a.mp3";
+    File(p, File::Mode::CreateTruncate).write("abcdef", 6);
+    for (const File::Mode mode : {File::Mode::Read, File::Mode::ReadWrite, File::Mode::CreateExclusive}) {
+        if (mode == File::Mode::CreateExclusive)
+            fs::remove(p);
+        File f(p, mode);
+        EXPECT_EQ(::fcntl(f.descriptor(), F_GETFL) & O_NONBLOCK, 0) << static_cast<int>(mode);
+    }
+    File(p, File::Mode::CreateTruncate).write("abcdef", 6);
+    const auto before = tagvane::fileStatus(p);
+    File f(p, File::Mode::Read);
+    // Another file takes the name: what was opened is still the old one.
+    File(dir / "b.mp3", File::Mode::CreateTruncate).write("xy", 2);
+    tagvane::renameReplace(dir / "b.mp3", p);
+    const tagvane::FileStatus &opened = f.openedStatus();
+    EXPECT_EQ(opened.size, 6u);
+    EXPECT_EQ(opened.inode, before.inode);
+    EXPECT_EQ(opened.device, before.device);
+    EXPECT_EQ(opened.modifiedNs, before.modifiedNs);
+    EXPECT_NE(tagvane::fileStatus(p).inode, opened.inode);
 }
 
 // The folder of a path is itself a path: it can be opened, and joined with
@@ -281,6 +308,13 @@ TEST(File, OnlyRegularFilesOpenAndNothingBlocks) {
               "Cannot open \"" + folder + "\": it is a folder, not a regular file");
     EXPECT_EQ(messageOf([&] { tagvane::requireRegularFile(dir.path / "none.mp3"); }),
               "Cannot open file \"" + (dir.path / "none.mp3").string() + "\": No such file or directory");
+    // An exclusive create finds the name taken by each of them, and waits for nothing.
+    alarm(20);
+    for (const std::string &taken : {fifo, folder, socketPath})
+        EXPECT_EQ(messageOf([&] { File f(taken, File::Mode::CreateExclusive); }),
+                  "Cannot create file \"" + taken + "\": File exists")
+            << taken;
+    alarm(0);
     // Regular files still open and read as before.
     File f(regular, File::Mode::ReadWrite);
     f.write("ab", 2);

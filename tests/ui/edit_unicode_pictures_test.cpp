@@ -221,6 +221,7 @@ TEST_F(UnicodePictures, ListedAmongTheOthersMarkedAndShown) {
         EXPECT_EQ(readAll(file), artistJpeg);
         EXPECT_EQ(pictureDialog->imageView()->picture().size(), QSize(30, 20));
         extracted = pictureDialog->pathEdit()->text();
+        saveScreenshot(pictureDialog, QStringLiteral("unicode-picture-dialog"));
         QTest::mouseClick(pictureDialog->cancelButton(), Qt::LeftButton);
     });
     clickNamed("pictureEditButton");

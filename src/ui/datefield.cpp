@@ -29,7 +29,18 @@ QString slot(const QString &part, int width) {
     return QString(width - part.size(), u' ') + part;
 }
 
+// Positions from..from+count-1 (0-based) of s; fewer or none past its end.
+std::string part(const std::string &s, size_t from, size_t count) {
+    return from < s.size() ? s.substr(from, count) : std::string();
+}
+
 } // namespace
+
+TimeStampParts DecodeTimeStamp(const std::string &stamp) {
+    if (stamp.size() <= 4)
+        return {stamp, {}, {}};
+    return {part(stamp, 0, 4), part(stamp, 5, 2), stamp.size() >= 8 ? part(stamp, 8, 2) : std::string()};
+}
 
 QString dateFieldText(const QLineEdit *edit) {
     QString text = edit->text();

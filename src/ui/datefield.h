@@ -28,6 +28,13 @@ QString dateFromParts(const QString &day, const QString &month, const QString &y
 // cannot be said in a time stamp and is left out. Parts typed with a blank
 // get a leading zero; a part holding anything but digits counts as empty.
 QString timeStampFromDate(const QString &text);
+// The three parts of a time stamp, split by position: year from the first
+// four characters, month from the 6th and 7th, day from the 9th and 10th;
+// a stamp of four characters or fewer is all year.
+struct TimeStampParts {
+    std::string year, month, day;
+};
+TimeStampParts DecodeTimeStamp(const std::string &stamp);
 // True when the field holds something but not all four year digits.
 bool yearIncomplete(const QString &text);
 

@@ -6,6 +6,7 @@
 
 #include "platform/File.h"
 #include "platform/InOutError.h"
+#include "ui/editorpage.h"
 #include "ui/nativename.h"
 
 #include <QAction>
@@ -60,10 +61,6 @@ QString withKey(const QString &hint, const QKeySequence &key) {
 
 void TForm1::setupDesktop() {
     setAcceptDrops(true);
-
-    openFileLabel = new QLabel(editorPage);
-    openFileLabel->setObjectName(QStringLiteral("openFileLabel"));
-    openFileLabel->setGeometry(0, 450, 585, 14);
 
     // A batch's result stays until the user leaves the page it returned to.
     connect(pageArea, &QStackedWidget::currentChanged, this, [this](int page) {
@@ -154,23 +151,6 @@ void TForm1::dropEvent(QDropEvent *event) {
     runCommand([this, paths, others] { addGivenPaths(paths, others); });
 }
 
-// ---- What the pages say
-
-void TForm1::showOpenFileName() {
-    // The line below the progress bar holds the name and, when there is one,
-    // the note on kept and dropped frames to its right.
-    const QString text = QStringLiteral("Open file: ") + QFileInfo(currentFile_).fileName();
-    const int gap = 8;
-    int width = 585;
-    if (!keptFramesLabel->isHidden()) {
-        width = std::min(openFileLabel->fontMetrics().horizontalAdvance(text) + 2, 240);
-        keptFramesLabel->setGeometry(width + gap, 450, 585 - width - gap, 14);
-    }
-    openFileLabel->setGeometry(0, 450, width, 14);
-    openFileLabel->setText(openFileLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, width));
-    openFileLabel->setToolTip(currentFile_);
-}
-
 // ---- The window's place
 
 void TForm1::placeFrameAt(QPoint position) {
@@ -217,16 +197,16 @@ void TForm1::setupShortcuts() {
     };
     const auto press = [](QAbstractButton *b) { return [b] { b->click(); }; };
     const Binding bindings[] = {
-        {"writeTagAction", QKeySequence::Save, {}, writeTagButton, onEditor, press(writeTagButton)},
+        {"writeTagAction", QKeySequence::Save, {}, editor_->writeTagButton, onEditor, press(editor_->writeTagButton)},
         {"writeForAllAction",
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
          {},
-         writeForAllButton,
+         editor_->writeForAllButton,
          onEditor,
-         press(writeForAllButton)},
+         press(editor_->writeForAllButton)},
         // Closing the open file without writing it: the desktop's "Close".
         {"cancelEditingAction", QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence::keyBindings(QKeySequence::Close),
-         cancelEditingButton, onEditor, press(cancelEditingButton)},
+         editor_->cancelEditingButton, onEditor, press(editor_->cancelEditingButton)},
         {"nextFileAction",
          QKeySequence(Qt::CTRL | Qt::Key_PageDown),
          {},
@@ -298,10 +278,10 @@ void TForm1::setTabOrders() {
     collectFocusable(toolbars, order);
     order << aboutPicture;
     collectFocusable(fileBrowserPage, order);
-    collectFocusable(editorPages, order);
-    for (QObject *child : editorPage->children()) {
+    collectFocusable(editor_->editorPages, order);
+    for (QObject *child : editor_->children()) {
         auto *w = qobject_cast<QWidget *>(child);
-        if (w != nullptr && w != editorPages && (w->focusPolicy() & Qt::TabFocus))
+        if (w != nullptr && w != editor_->editorPages && (w->focusPolicy() & Qt::TabFocus))
             order << w;
     }
     collectFocusable(renamerPage, order);

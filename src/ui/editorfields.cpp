@@ -1,101 +1,92 @@
-// The field table and the widgets of the editor's sub-pages and the About
-// page; the entry lists and the images page build their own.
-
-#include "ui/tagprog1.h"
+#include "ui/editorfields.h"
 
 #include "id3v1/Id3.h"
 #include "id3v2/Idtag24.h"
+#include "id3v2/keptframes.h"
 #include "languages/languages.h"
 #include "platform/codepage.h"
-#include "renamer/renamer.h"
-#include "ui/entrylistpanel.h"
-#include "ui/pictureview.h"
+#include "ui/addlang.h"
+#include "ui/datefield.h"
+#include "ui/tagprog1.h"
+#include "ui/tagtext.h"
+#include "ui/uiplatform.h"
+#include "ui/unicodemark.h"
 
 #include <QComboBox>
-#include <QFont>
 #include <QFontMetrics>
-#include <QHeaderView>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStackedWidget>
-#include <QTreeWidget>
 #include <QValidator>
 
-#include <array>
+#include <iterator>
+#include <string_view>
 
 namespace tagvane {
 
 namespace {
 
-using F = TForm1;
-using K = TForm1::FieldKind;
-using C = TForm1::Conversion;
+using P = TForm1;
+using E = EditorFields;
+using K = EditorFields::FieldKind;
+using C = EditorFields::Conversion;
 
 // clang-format off
-constexpr TForm1::Field fields[] = {
+constexpr EditorFields::Field fields[] = {
     // page                    col caption                          name         kind                limit narrow edit         combo           v2 property                     v1 property       conversion
-    {F::AudioDescription,      0, "Track Num.:",                    "Edit4",     K::Text,            0, true,  &F::Edit4,     nullptr,        &ID3v24::TrackNum,              nullptr,          C::None},
-    {F::AudioDescription,      0, "Short Descript.:",               "Edit8",     K::Text,            0, false, &F::Edit8,     nullptr,        &ID3v24::ContentGroup,          nullptr,          C::None},
-    {F::AudioDescription,      0, "Title:",                         "Edit1",     K::Text,            0, false, &F::Edit1,     nullptr,        &ID3v24::Title,                 nullptr,          C::None},
-    {F::AudioDescription,      0, "Subtitle:",                      "Edit2",     K::Text,            0, false, &F::Edit2,     nullptr,        &ID3v24::SubTitle,              nullptr,          C::None},
-    {F::AudioDescription,      0, "Album:",                         "Edit3",     K::Text,            0, false, &F::Edit3,     nullptr,        &ID3v24::Album,                 nullptr,          C::None},
-    {F::AudioDescription,      0, "Part of a Set:",                 "Edit6",     K::Text,            0, false, &F::Edit6,     nullptr,        &ID3v24::PartOfSet,             nullptr,          C::None},
-    {F::AudioDescription,      0, "Subtitle of Set:",               "Edit7",     K::Text,            0, false, &F::Edit7,     nullptr,        &ID3v24::SubTitleOfSet,         nullptr,          C::None},
-    {F::AudioDescription,      0, "Original Album:",                "Edit5",     K::Text,            0, false, &F::Edit5,     nullptr,        &ID3v24::OrigAlbum,             nullptr,          C::None},
-    {F::AudioDescription,      1, "Mood:",                          "Edit9",     K::Text,            0, false, &F::Edit9,     nullptr,        &ID3v24::Mood,                  nullptr,          C::None},
-    {F::AudioDescription,      1, "Genre:",                         "ComboBox1", K::EditableCombo,   0, false, nullptr,       &F::ComboBox1,  &ID3v24::ContentType,           nullptr,          C::Genre},
-    {F::AudioDescription,      1, "Recording Time:",                "MaskEdit1", K::Date,            0, false, &F::MaskEdit1, nullptr,        &ID3v24::RecordTime,            nullptr,          C::Date},
-    {F::AudioDescription,      1, "Relase Time:",                   "MaskEdit2", K::Date,            0, false, &F::MaskEdit2, nullptr,        &ID3v24::RelaseTime,            nullptr,          C::Date},
-    {F::AudioDescription,      1, "Orig. Relase Time:",             "MaskEdit3", K::Date,            0, false, &F::MaskEdit3, nullptr,        &ID3v24::OrigTime,              nullptr,          C::Date},
-    {F::AudioDescription,      1, "Title Sort Order:",              "Edit10",    K::Text,            0, false, &F::Edit10,    nullptr,        &ID3v24::TitleSort,             nullptr,          C::None},
-    {F::AudioDescription,      1, "Album Sort Order:",              "Edit11",    K::Text,            0, false, &F::Edit11,    nullptr,        &ID3v24::AlbumSort,             nullptr,          C::None},
-    {F::AudioDescription,      1, "Internet Station Radio Name:",   "Edit12",    K::Text,            0, false, &F::Edit12,    nullptr,        &ID3v24::InternetRadioName,     nullptr,          C::None},
-    {F::PersonalInformation,   0, "Artist:",                        "Edit17",    K::Text,            0, false, &F::Edit17,    nullptr,        &ID3v24::LeadPerformer,         nullptr,          C::None},
-    {F::PersonalInformation,   0, "Band/Orchestra:",                "Edit18",    K::Text,            0, false, &F::Edit18,    nullptr,        &ID3v24::Band,                  nullptr,          C::None},
-    {F::PersonalInformation,   0, "Composer:",                      "Edit19",    K::Text,            0, false, &F::Edit19,    nullptr,        &ID3v24::Composer,              nullptr,          C::None},
-    {F::PersonalInformation,   0, "Conductor:",                     "Edit20",    K::Text,            0, false, &F::Edit20,    nullptr,        &ID3v24::Conductor,             nullptr,          C::None},
-    {F::PersonalInformation,   0, "Lyricist:",                      "Edit21",    K::Text,            0, false, &F::Edit21,    nullptr,        &ID3v24::TextWriter,            nullptr,          C::None},
-    {F::PersonalInformation,   1, "Original Artist:",               "Edit22",    K::Text,            0, false, &F::Edit22,    nullptr,        &ID3v24::OrigArtist,            nullptr,          C::None},
-    {F::PersonalInformation,   1, "Original Lyricist:",             "Edit23",    K::Text,            0, false, &F::Edit23,    nullptr,        &ID3v24::OrigTextWriter,        nullptr,          C::None},
-    {F::PersonalInformation,   1, "Remixed by:",                    "Edit24",    K::Text,            0, false, &F::Edit24,    nullptr,        &ID3v24::Remixer,               nullptr,          C::None},
-    {F::PersonalInformation,   1, "Artist sort order:",             "Edit25",    K::Text,            0, false, &F::Edit25,    nullptr,        &ID3v24::PerformerSort,         nullptr,          C::None},
-    {F::PersonalInformation,   1, "Internet Radio Owner:",          "Edit13",    K::Text,            0, false, &F::Edit13,    nullptr,        &ID3v24::InternetRadioOwner,    nullptr,          C::None},
-    {F::WwwPages,              0, "Official Artist URL:",           "Edit26",    K::Text,            0, false, &F::Edit26,    nullptr,        &ID3v24::ArtistUrl,             nullptr,          C::None},
-    {F::WwwPages,              0, "Official Publisher URL:",        "Edit27",    K::Text,            0, false, &F::Edit27,    nullptr,        &ID3v24::PublisherUrl,          nullptr,          C::None},
-    {F::WwwPages,              0, "Official Internet Radio URL:",   "Edit28",    K::Text,            0, false, &F::Edit28,    nullptr,        &ID3v24::RadioUrl,              nullptr,          C::None},
-    {F::WwwPages,              0, "Official Audio File URL:",       "Edit29",    K::Text,            0, false, &F::Edit29,    nullptr,        &ID3v24::AudioUrl,              nullptr,          C::None},
-    {F::WwwPages,              1, "Official Audio Source URL:",     "Edit30",    K::Text,            0, false, &F::Edit30,    nullptr,        &ID3v24::AudioSourceUrl,        nullptr,          C::None},
-    {F::WwwPages,              1, "Payment URL:",                   "Edit31",    K::Text,            0, false, &F::Edit31,    nullptr,        &ID3v24::PaymentUrl,            nullptr,          C::None},
-    {F::WwwPages,              1, "Commercial Information URL:",    "Edit32",    K::Text,            0, false, &F::Edit32,    nullptr,        &ID3v24::CommercialUrl,         nullptr,          C::None},
-    {F::WwwPages,              1, "Copyright information URL:",     "Edit33",    K::Text,            0, false, &F::Edit33,    nullptr,        &ID3v24::CopyRightUrl,          nullptr,          C::None},
-    {F::CopyrightInformations, 0, "File Owner/Licensee :",          "Edit34",    K::Text,            0, false, &F::Edit34,    nullptr,        &ID3v24::FileOwner,             nullptr,          C::None},
-    {F::CopyrightInformations, 0, "Produced Notice:",               "Edit35",    K::Text,            0, false, &F::Edit35,    nullptr,        &ID3v24::Produced,              nullptr,          C::None},
-    {F::CopyrightInformations, 1, "Publisher:",                     "Edit37",    K::Text,            0, false, &F::Edit37,    nullptr,        &ID3v24::Publisher,             nullptr,          C::None},
-    {F::CopyrightInformations, 1, "Copyright:",                     "Edit36",    K::Text,            0, false, &F::Edit36,    nullptr,        &ID3v24::Copyright,             nullptr,          C::None},
-    {F::Miscellaneous,         0, "Encoding Time:",                 "MaskEdit4", K::Date,            0, false, &F::MaskEdit4, nullptr,        &ID3v24::EncodingTime,          nullptr,          C::Date},
-    {F::Miscellaneous,         0, "Encoded by:",                    "Edit40",    K::Text,            0, false, &F::Edit40,    nullptr,        &ID3v24::EncodedBy,             nullptr,          C::None},
-    {F::Miscellaneous,         0, "Tagging Time:",                  "MaskEdit5", K::Date,            0, false, &F::MaskEdit5, nullptr,        &ID3v24::TagTime,               nullptr,          C::Date},
-    {F::Miscellaneous,         1, "Language:",                      "ComboBox2", K::EditableCombo,   0, false, nullptr,       &F::ComboBox2,  &ID3v24::Language,              nullptr,          C::Language},
-    {F::Miscellaneous,         1, "Initial Key:",                   "ComboBox3", K::EditableCombo,   0, false, nullptr,       &F::ComboBox3,  &ID3v24::InitialKey,            nullptr,          C::Key},
-    {F::Miscellaneous,         1, "Beats Per Minute (BMP):",        "Edit41",    K::Text,            0, false, &F::Edit41,    nullptr,        &ID3v24::BeatsPerMinute,        nullptr,          C::None},
-    {F::Id3v11,                0, "Track no.:",                     "Edit42",    K::Text,            3, true,  &F::Edit42,    nullptr,        nullptr,                        &Id3v1::TrackNum, C::None},
-    {F::Id3v11,                0, "Title:",                         "Edit43",    K::Text,           30, false, &F::Edit43,    nullptr,        nullptr,                        &Id3v1::Title,    C::None},
-    {F::Id3v11,                0, "Artist:",                        "Edit44",    K::Text,           30, false, &F::Edit44,    nullptr,        nullptr,                        &Id3v1::Artist,   C::None},
-    {F::Id3v11,                0, "Album:",                         "Edit46",    K::Text,           30, false, &F::Edit46,    nullptr,        nullptr,                        &Id3v1::Album,    C::None},
-    {F::Id3v11,                1, "Year:",                          "Edit45",    K::Text,            4, true,  &F::Edit45,    nullptr,        nullptr,                        &Id3v1::Year,     C::None},
-    {F::Id3v11,                1, "Comment:",                       "Edit47",    K::Text,           30, false, &F::Edit47,    nullptr,        nullptr,                        &Id3v1::Comment,  C::None},
-    {F::Id3v11,                1, "Genre:",                         "ComboBox4", K::PickCombo,       0, false, nullptr,       &F::ComboBox4,  nullptr,                        &Id3v1::Genre,    C::V1Genre},
+    {P::AudioDescription,      0, "Track Num.:",                    "Edit4",     K::Text,            0, true,  &E::Edit4,     nullptr,        &ID3v24::TrackNum,              nullptr,          C::None},
+    {P::AudioDescription,      0, "Short Descript.:",               "Edit8",     K::Text,            0, false, &E::Edit8,     nullptr,        &ID3v24::ContentGroup,          nullptr,          C::None},
+    {P::AudioDescription,      0, "Title:",                         "Edit1",     K::Text,            0, false, &E::Edit1,     nullptr,        &ID3v24::Title,                 nullptr,          C::None},
+    {P::AudioDescription,      0, "Subtitle:",                      "Edit2",     K::Text,            0, false, &E::Edit2,     nullptr,        &ID3v24::SubTitle,              nullptr,          C::None},
+    {P::AudioDescription,      0, "Album:",                         "Edit3",     K::Text,            0, false, &E::Edit3,     nullptr,        &ID3v24::Album,                 nullptr,          C::None},
+    {P::AudioDescription,      0, "Part of a Set:",                 "Edit6",     K::Text,            0, false, &E::Edit6,     nullptr,        &ID3v24::PartOfSet,             nullptr,          C::None},
+    {P::AudioDescription,      0, "Subtitle of Set:",               "Edit7",     K::Text,            0, false, &E::Edit7,     nullptr,        &ID3v24::SubTitleOfSet,         nullptr,          C::None},
+    {P::AudioDescription,      0, "Original Album:",                "Edit5",     K::Text,            0, false, &E::Edit5,     nullptr,        &ID3v24::OrigAlbum,             nullptr,          C::None},
+    {P::AudioDescription,      1, "Mood:",                          "Edit9",     K::Text,            0, false, &E::Edit9,     nullptr,        &ID3v24::Mood,                  nullptr,          C::None},
+    {P::AudioDescription,      1, "Genre:",                         "ComboBox1", K::EditableCombo,   0, false, nullptr,       &E::ComboBox1,  &ID3v24::ContentType,           nullptr,          C::Genre},
+    {P::AudioDescription,      1, "Recording Time:",                "MaskEdit1", K::Date,            0, false, &E::MaskEdit1, nullptr,        &ID3v24::RecordTime,            nullptr,          C::Date},
+    {P::AudioDescription,      1, "Relase Time:",                   "MaskEdit2", K::Date,            0, false, &E::MaskEdit2, nullptr,        &ID3v24::RelaseTime,            nullptr,          C::Date},
+    {P::AudioDescription,      1, "Orig. Relase Time:",             "MaskEdit3", K::Date,            0, false, &E::MaskEdit3, nullptr,        &ID3v24::OrigTime,              nullptr,          C::Date},
+    {P::AudioDescription,      1, "Title Sort Order:",              "Edit10",    K::Text,            0, false, &E::Edit10,    nullptr,        &ID3v24::TitleSort,             nullptr,          C::None},
+    {P::AudioDescription,      1, "Album Sort Order:",              "Edit11",    K::Text,            0, false, &E::Edit11,    nullptr,        &ID3v24::AlbumSort,             nullptr,          C::None},
+    {P::AudioDescription,      1, "Internet Station Radio Name:",   "Edit12",    K::Text,            0, false, &E::Edit12,    nullptr,        &ID3v24::InternetRadioName,     nullptr,          C::None},
+    {P::PersonalInformation,   0, "Artist:",                        "Edit17",    K::Text,            0, false, &E::Edit17,    nullptr,        &ID3v24::LeadPerformer,         nullptr,          C::None},
+    {P::PersonalInformation,   0, "Band/Orchestra:",                "Edit18",    K::Text,            0, false, &E::Edit18,    nullptr,        &ID3v24::Band,                  nullptr,          C::None},
+    {P::PersonalInformation,   0, "Composer:",                      "Edit19",    K::Text,            0, false, &E::Edit19,    nullptr,        &ID3v24::Composer,              nullptr,          C::None},
+    {P::PersonalInformation,   0, "Conductor:",                     "Edit20",    K::Text,            0, false, &E::Edit20,    nullptr,        &ID3v24::Conductor,             nullptr,          C::None},
+    {P::PersonalInformation,   0, "Lyricist:",                      "Edit21",    K::Text,            0, false, &E::Edit21,    nullptr,        &ID3v24::TextWriter,            nullptr,          C::None},
+    {P::PersonalInformation,   1, "Original Artist:",               "Edit22",    K::Text,            0, false, &E::Edit22,    nullptr,        &ID3v24::OrigArtist,            nullptr,          C::None},
+    {P::PersonalInformation,   1, "Original Lyricist:",             "Edit23",    K::Text,            0, false, &E::Edit23,    nullptr,        &ID3v24::OrigTextWriter,        nullptr,          C::None},
+    {P::PersonalInformation,   1, "Remixed by:",                    "Edit24",    K::Text,            0, false, &E::Edit24,    nullptr,        &ID3v24::Remixer,               nullptr,          C::None},
+    {P::PersonalInformation,   1, "Artist sort order:",             "Edit25",    K::Text,            0, false, &E::Edit25,    nullptr,        &ID3v24::PerformerSort,         nullptr,          C::None},
+    {P::PersonalInformation,   1, "Internet Radio Owner:",          "Edit13",    K::Text,            0, false, &E::Edit13,    nullptr,        &ID3v24::InternetRadioOwner,    nullptr,          C::None},
+    {P::WwwPages,              0, "Official Artist URL:",           "Edit26",    K::Text,            0, false, &E::Edit26,    nullptr,        &ID3v24::ArtistUrl,             nullptr,          C::None},
+    {P::WwwPages,              0, "Official Publisher URL:",        "Edit27",    K::Text,            0, false, &E::Edit27,    nullptr,        &ID3v24::PublisherUrl,          nullptr,          C::None},
+    {P::WwwPages,              0, "Official Internet Radio URL:",   "Edit28",    K::Text,            0, false, &E::Edit28,    nullptr,        &ID3v24::RadioUrl,              nullptr,          C::None},
+    {P::WwwPages,              0, "Official Audio File URL:",       "Edit29",    K::Text,            0, false, &E::Edit29,    nullptr,        &ID3v24::AudioUrl,              nullptr,          C::None},
+    {P::WwwPages,              1, "Official Audio Source URL:",     "Edit30",    K::Text,            0, false, &E::Edit30,    nullptr,        &ID3v24::AudioSourceUrl,        nullptr,          C::None},
+    {P::WwwPages,              1, "Payment URL:",                   "Edit31",    K::Text,            0, false, &E::Edit31,    nullptr,        &ID3v24::PaymentUrl,            nullptr,          C::None},
+    {P::WwwPages,              1, "Commercial Information URL:",    "Edit32",    K::Text,            0, false, &E::Edit32,    nullptr,        &ID3v24::CommercialUrl,         nullptr,          C::None},
+    {P::WwwPages,              1, "Copyright information URL:",     "Edit33",    K::Text,            0, false, &E::Edit33,    nullptr,        &ID3v24::CopyRightUrl,          nullptr,          C::None},
+    {P::CopyrightInformations, 0, "File Owner/Licensee :",          "Edit34",    K::Text,            0, false, &E::Edit34,    nullptr,        &ID3v24::FileOwner,             nullptr,          C::None},
+    {P::CopyrightInformations, 0, "Produced Notice:",               "Edit35",    K::Text,            0, false, &E::Edit35,    nullptr,        &ID3v24::Produced,              nullptr,          C::None},
+    {P::CopyrightInformations, 1, "Publisher:",                     "Edit37",    K::Text,            0, false, &E::Edit37,    nullptr,        &ID3v24::Publisher,             nullptr,          C::None},
+    {P::CopyrightInformations, 1, "Copyright:",                     "Edit36",    K::Text,            0, false, &E::Edit36,    nullptr,        &ID3v24::Copyright,             nullptr,          C::None},
+    {P::Miscellaneous,         0, "Encoding Time:",                 "MaskEdit4", K::Date,            0, false, &E::MaskEdit4, nullptr,        &ID3v24::EncodingTime,          nullptr,          C::Date},
+    {P::Miscellaneous,         0, "Encoded by:",                    "Edit40",    K::Text,            0, false, &E::Edit40,    nullptr,        &ID3v24::EncodedBy,             nullptr,          C::None},
+    {P::Miscellaneous,         0, "Tagging Time:",                  "MaskEdit5", K::Date,            0, false, &E::MaskEdit5, nullptr,        &ID3v24::TagTime,               nullptr,          C::Date},
+    {P::Miscellaneous,         1, "Language:",                      "ComboBox2", K::EditableCombo,   0, false, nullptr,       &E::ComboBox2,  &ID3v24::Language,              nullptr,          C::Language},
+    {P::Miscellaneous,         1, "Initial Key:",                   "ComboBox3", K::EditableCombo,   0, false, nullptr,       &E::ComboBox3,  &ID3v24::InitialKey,            nullptr,          C::Key},
+    {P::Miscellaneous,         1, "Beats Per Minute (BMP):",        "Edit41",    K::Text,            0, false, &E::Edit41,    nullptr,        &ID3v24::BeatsPerMinute,        nullptr,          C::None},
+    {P::Id3v11,                0, "Track no.:",                     "Edit42",    K::Text,            3, true,  &E::Edit42,    nullptr,        nullptr,                        &Id3v1::TrackNum, C::None},
+    {P::Id3v11,                0, "Title:",                         "Edit43",    K::Text,           30, false, &E::Edit43,    nullptr,        nullptr,                        &Id3v1::Title,    C::None},
+    {P::Id3v11,                0, "Artist:",                        "Edit44",    K::Text,           30, false, &E::Edit44,    nullptr,        nullptr,                        &Id3v1::Artist,   C::None},
+    {P::Id3v11,                0, "Album:",                         "Edit46",    K::Text,           30, false, &E::Edit46,    nullptr,        nullptr,                        &Id3v1::Album,    C::None},
+    {P::Id3v11,                1, "Year:",                          "Edit45",    K::Text,            4, true,  &E::Edit45,    nullptr,        nullptr,                        &Id3v1::Year,     C::None},
+    {P::Id3v11,                1, "Comment:",                       "Edit47",    K::Text,           30, false, &E::Edit47,    nullptr,        nullptr,                        &Id3v1::Comment,  C::None},
+    {P::Id3v11,                1, "Genre:",                         "ComboBox4", K::PickCombo,       0, false, nullptr,       &E::ComboBox4,  nullptr,                        &Id3v1::Genre,    C::V1Genre},
 };
 // clang-format on
 static_assert(std::size(fields) == 51, "44 ID3v2.4 fields and 7 ID3v1.1 fields");
-
-const char *const headings[8] = {
-    "Audio Description",       "Personal Information", "WWW Pages", "Lyrics / Texts / Comments", "Images",
-    "Copyright Informations:", "Miscellaneous",        "ID3v1.1"};
 
 // The "Initial Key:" items, H standing for the note B.
 const char *const keyNames[] = {"C",   "C#",  "Cb", "Cm",  "C#m", "Cbm", "D",   "D#",  "Db", "D#m", "Dbm",
@@ -130,7 +121,6 @@ private:
 };
 
 // Fixed places of the sub-pages' fields.
-constexpr int headingTop = 6;
 constexpr int firstRowTop = 40;
 constexpr int rowStep = 30;
 constexpr int pageLeft = 8;
@@ -139,32 +129,58 @@ constexpr int columnGap = 16;
 constexpr int fieldHeight = 21;
 constexpr int narrowWidth = 50;
 
-QPushButton *makeButton(QWidget *page, const char *name, const QString &caption, QRect place) {
-    auto *b = new QPushButton(caption, page);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(place);
-    return b;
+// A single value that its tagger ended with a NUL, without that NUL, so that
+// text typed at its end does not land behind it. A value of several parts
+// keeps its separators.
+std::string_view withoutFinalNul(const std::string &bytes) {
+    if (!bytes.empty() && bytes.find('\0') == bytes.size() - 1)
+        return std::string_view(bytes).substr(0, bytes.size() - 1);
+    return bytes;
+}
+
+QString languageName(const std::string &code) {
+    return fromTag(LanguageCodeToName(code));
+}
+
+// A time stamp in a date field, split by position into day, month and year.
+void showDate(QLineEdit *edit, const std::string &stamp) {
+    const TimeStampParts parts = DecodeTimeStamp(stamp);
+    setDateFieldText(edit, dateFromParts(fromTag(parts.day), fromTag(parts.month), fromTag(parts.year)));
+}
+
+// The first item equal to text, letters compared without regard to case; -1 when none.
+int findItem(const QComboBox *combo, const QString &text, Qt::CaseSensitivity cs) {
+    if (text.isEmpty())
+        return -1;
+    for (int i = 0; i < combo->count(); ++i)
+        if (QString::compare(combo->itemText(i), text, cs) == 0)
+            return i;
+    return -1;
+}
+
+void selectOrEmpty(QComboBox *combo, int index) {
+    combo->setCurrentIndex(index);
+    if (index < 0 && combo->isEditable())
+        combo->setEditText(QString());
+}
+
+// Selects the item, or shows the stored text when no item stands for it.
+void selectOrShow(QComboBox *combo, int index, const QString &stored) {
+    combo->setCurrentIndex(index);
+    if (index < 0)
+        combo->setEditText(stored);
 }
 
 } // namespace
 
-std::span<const TForm1::Field> TForm1::fieldTable() {
+std::span<const EditorFields::Field> EditorFields::table() {
     return fields;
 }
 
-void TForm1::buildSubPages() {
-    QFont headingFont = font();
-    headingFont.setBold(true);
-    headingFont.setPixelSize(16);
-    for (int i = 0; i < 8; ++i) {
-        auto *heading = new QLabel(QString::fromLatin1(headings[i]), subPage[i]);
-        heading->setObjectName(QStringLiteral("heading%1").arg(i));
-        heading->setFont(headingFont);
-        heading->setGeometry(8, headingTop, 560, 24);
-    }
-
+void EditorFields::build(QWidget *const (&subPages)[8], UiPlatform &platform) {
+    shownValues_.assign(table().size(), std::nullopt);
     // Label widths per sub-page column, from the longest caption in it.
-    const QFontMetrics metrics(font());
+    const QFontMetrics metrics(subPages[0]->font());
     int labelWidth[8][2] = {};
     for (const Field &f : fields) {
         int &w = labelWidth[f.page][f.column];
@@ -173,7 +189,7 @@ void TForm1::buildSubPages() {
 
     int row[8][2] = {};
     for (const Field &f : fields) {
-        QWidget *page = subPage[f.page];
+        QWidget *page = subPages[f.page];
         const int top = firstRowTop + row[f.page][f.column]++ * rowStep;
         // Both columns get fields of one width; the labels take what their captions need.
         const int *lws = labelWidth[f.page];
@@ -208,14 +224,16 @@ void TForm1::buildSubPages() {
     }
     fillPickLists();
 
-    for (const EntryListKind &kind : entryListKinds()) {
-        auto *panel = new EntryListPanel(*this, subPage[kind.page], kind);
-        current.track(panel->list);
-        entryPanels_.push_back(panel);
+    for (QLineEdit *date : {MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5}) {
+        setDateFieldText(date, blankDate);
+        new DateFieldGuard(date, [&platform] {
+            platform.beep();
+            showErrorBox(platform, QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
+        });
     }
 }
 
-void TForm1::fillPickLists() {
+void EditorFields::fillPickLists() {
     QStringList genres;
     for (std::string_view g : Id3v1::GenreNames())
         genres << QString::fromStdString(cp1252ToUtf8(g));
@@ -235,31 +253,234 @@ void TForm1::fillPickLists() {
     ComboBox4->setCurrentIndex(-1);
 }
 
-void TForm1::buildAboutPage() {
-    QWidget *page = aboutPage;
-    auto *picture = new QLabel(page);
-    picture->setObjectName(QStringLiteral("aboutPagePicture"));
-    picture->setGeometry(24, 40, 146, 146);
-    picture->setPixmap(QIcon(QStringLiteral(":/tagvane/icons/about.svg")).pixmap(146, 146));
+// ---- Showing and collecting through the field table
 
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    titleFont.setPixelSize(22);
-    auto *title = new QLabel(applicationTitle(), page);
-    title->setObjectName(QStringLiteral("aboutTitle"));
-    title->setFont(titleFont);
-    title->setGeometry(196, 48, 380, 30);
-    auto *line = new QLabel(QStringLiteral("Edits the ID3v2 and ID3v1.1 tags of MP3 files."), page);
-    line->setObjectName(QStringLiteral("aboutText"));
-    line->setGeometry(196, 88, 380, 18);
-    auto *credit = new QLabel(QStringLiteral("by the Tagvane team"), page);
-    credit->setObjectName(QStringLiteral("aboutCredit"));
-    credit->setGeometry(196, 110, 380, 18);
+QWidget *EditorFields::control(const Field &f) const {
+    return f.edit != nullptr ? static_cast<QWidget *>(this->*f.edit) : this->*f.combo;
+}
 
-    registerButton = makeButton(page, "registerButton", QStringLiteral("Register"), {196, 150, 130, 25});
-    reportBugButton = makeButton(page, "reportBugButton", QStringLiteral("Report bug"), {196, 182, 130, 25});
-    checkVersionButton =
-        makeButton(page, "checkVersionButton", QStringLiteral("Check new version"), {196, 214, 130, 25});
+void EditorFields::showV2(const ID3v24 &tag) {
+    for (const Field &f : table())
+        if (f.v2 != nullptr && f.conversion != Conversion::Date)
+            showField(f, tag.*f.v2);
+}
+
+QString EditorFields::controlText(const Field &f) const {
+    if (f.conversion == Conversion::Date)
+        return dateFieldText(this->*f.edit);
+    if (f.edit != nullptr)
+        return (this->*f.edit)->text();
+    QComboBox *combo = this->*f.combo;
+    if (f.conversion == Conversion::V1Genre)
+        return combo->currentIndex() < 0 ? QString() : combo->itemText(combo->currentIndex());
+    return combo->currentText();
+}
+
+void EditorFields::showField(const Field &f, const std::string &bytes) {
+    const size_t index = size_t(&f - table().data());
+    switch (f.conversion) {
+    case Conversion::None:
+        if (f.edit != nullptr)
+            (this->*f.edit)->setText(fromTag(withoutFinalNul(bytes)));
+        else {
+            (this->*f.combo)->setCurrentIndex(-1);
+            (this->*f.combo)->setEditText(fromTag(withoutFinalNul(bytes)));
+        }
+        break;
+    case Conversion::Language:
+        selectOrShow(this->*f.combo,
+                     findItem(this->*f.combo, languageName(std::string(upToNul(bytes))), Qt::CaseInsensitive),
+                     textUpToNul(bytes));
+        break;
+    case Conversion::Key:
+        selectOrShow(this->*f.combo, findItem(this->*f.combo, textUpToNul(bytes), Qt::CaseInsensitive),
+                     textUpToNul(bytes));
+        break;
+    case Conversion::Genre:
+        (this->*f.combo)->setCurrentIndex(-1);
+        (this->*f.combo)->setEditText(textUpToNul(bytes));
+        break;
+    case Conversion::V1Genre:
+        selectOrEmpty(this->*f.combo, findItem(this->*f.combo, fromTag(bytes), Qt::CaseSensitive));
+        break;
+    case Conversion::Date:
+        break; // WriteTimeToEdit shows the dates
+    }
+    // What the control shows now goes back as the stored bytes while the user
+    // leaves it alone, whatever the conversion made of them.
+    if (f.conversion == Conversion::V1Genre)
+        shownValues_[index].reset();
+    else
+        shownValues_[index] = ShownValue{controlText(f), bytes};
+}
+
+std::string EditorFields::collectField(const Field &f) const {
+    const QString text = controlText(f);
+    // A text left alone keeps the stored bytes: those the field cannot show,
+    // zero bytes, a time of day, a value the conversion does not know.
+    const auto &kept = shownValues_[size_t(&f - table().data())];
+    if (kept && kept->text == text)
+        return kept->bytes;
+    // Text that Windows-1252 lacks goes into a kept frame as UTF-8 (collectKeptValues).
+    if (f.v2 != nullptr && f.conversion != Conversion::Date && f.conversion != Conversion::Language &&
+        !fitsCp1252(text.toStdString()))
+        return {};
+    switch (f.conversion) {
+    case Conversion::Date:
+        return toTag(timeStampFromDate(text));
+    case Conversion::Language:
+        return LanguageNameToCode(toTag(text));
+    case Conversion::None:
+    case Conversion::Key:
+    case Conversion::Genre:
+    case Conversion::V1Genre:
+        return toTag(text);
+    }
+    return toTag(text);
+}
+
+void EditorFields::collectV2(ID3v24 &tag) const {
+    collectKeptValues(tag);
+    for (const Field &f : table())
+        if (f.v2 != nullptr)
+            tag.*f.v2 = collectField(f);
+}
+
+void EditorFields::collectKeptValues(ID3v24 &tag) const {
+    std::vector<KeptFrame> kept = tag.KeptFrames();
+    bool changed = false;
+    for (const Field &f : table()) {
+        if (f.v2 == nullptr)
+            continue;
+        const auto &shown = shownValues_[size_t(&f - table().data())];
+        const QString text = controlText(f);
+        if (shown && shown->text == text)
+            continue; // left alone: the model's bytes, or the kept frame, go back as they were
+        const std::string id = frameIdOf(f.v2);
+        // Dates and languages are collected as ASCII codes; the rest as typed.
+        const std::string typed = text.toStdString();
+        const bool asTyped = f.conversion != Conversion::Date && f.conversion != Conversion::Language;
+        if (asTyped && !fitsCp1252(typed)) {
+            replaceValue(kept, id, typed);
+            changed = true;
+        } else if (keptFrameOf(kept, id) != nullptr) {
+            replaceValue(kept, id, std::string());
+            changed = true;
+        }
+    }
+    if (changed)
+        tag.SetKeptFrames(std::move(kept));
+}
+
+void EditorFields::collectV1(Id3v1 &tag) const {
+    for (const Field &f : table())
+        if (f.v1 != nullptr)
+            tag.*f.v1 = collectField(f);
+}
+
+void EditorFields::clear() {
+    for (const Field &f : table()) {
+        if (f.v2 == nullptr)
+            continue;
+        if (f.conversion == Conversion::Date)
+            setDateFieldText(this->*f.edit, blankDate);
+        else if (f.edit != nullptr)
+            (this->*f.edit)->setText(QString());
+        else
+            selectOrEmpty(this->*f.combo, -1);
+        shownValues_[size_t(&f - table().data())].reset();
+        markStoredAsUnicode(control(f), false);
+    }
+}
+
+void EditorFields::showKept(const ID3v24 &tag) {
+    for (const Field &f : table()) {
+        if (f.v2 == nullptr || !(tag.*f.v2).empty())
+            continue;
+        const KeptFrame *frame = keptFrameOf(tag.KeptFrames(), frameIdOf(f.v2));
+        const std::optional<KeptValue> value = frame ? keptValue(*frame) : std::nullopt;
+        if (!value || value->text.empty())
+            continue;
+        const QString text = QString::fromStdString(value->text);
+        const QString first = QString::fromStdString(value->text.substr(0, value->text.find('\0')));
+        switch (f.conversion) {
+        case Conversion::None:
+            if (f.edit != nullptr) {
+                (this->*f.edit)->setText(text);
+            } else {
+                (this->*f.combo)->setCurrentIndex(-1);
+                (this->*f.combo)->setEditText(text);
+            }
+            break;
+        case Conversion::Genre:
+            (this->*f.combo)->setCurrentIndex(-1);
+            (this->*f.combo)->setEditText(first);
+            break;
+        case Conversion::Language:
+            selectOrShow(this->*f.combo,
+                         findItem(this->*f.combo, languageName(utf8ToCp1252(first.toStdString())), Qt::CaseInsensitive),
+                         first);
+            break;
+        case Conversion::Key:
+            selectOrShow(this->*f.combo, findItem(this->*f.combo, first, Qt::CaseInsensitive), first);
+            break;
+        case Conversion::Date:
+            showDate(this->*f.edit, utf8ToCp1252(first.toStdString()));
+            break;
+        case Conversion::V1Genre:
+            break;
+        }
+        markStoredAsUnicode(control(f), value->encoding != 0);
+        shownValues_[size_t(&f - table().data())] = ShownValue{controlText(f), std::string(), true};
+    }
+}
+
+void EditorFields::showV1(const Id3v1 &tag) {
+    for (const Field &f : table())
+        if (f.v1 != nullptr)
+            showField(f, tag.*f.v1);
+}
+
+void EditorFields::showDates(const ID3v24 &tag) {
+    for (const Field &f : table()) {
+        if (f.conversion != Conversion::Date)
+            continue;
+        showDate(this->*f.edit, tag.*f.v2);
+        shownValues_[size_t(&f - table().data())] = ShownValue{controlText(f), tag.*f.v2};
+    }
+}
+
+QStringList EditorFields::copyToV1() {
+    // The ID3v1.1 block stores one byte a character, as its fields refuse
+    // typed characters that Windows-1252 lacks: a value holding any is not
+    // copied, rather than stored with those characters lost.
+    QStringList refused;
+    const auto copy = [&](QLineEdit *to, const QString &text, const char *caption) {
+        if (fitsCp1252(text.toStdString()))
+            to->setText(text);
+        else
+            refused << QString::fromLatin1(caption);
+    };
+    copy(Edit42, Edit4->text(), "Track no.");
+    copy(Edit43, Edit1->text(), "Title");
+    copy(Edit44, Edit17->text(), "Artist");
+    copy(Edit45, dateFieldText(MaskEdit2).mid(6, 4), "Year");
+    copy(Edit46, Edit3->text(), "Album");
+    ComboBox4->setCurrentIndex(findItem(ComboBox4, ComboBox1->currentText(), Qt::CaseInsensitive));
+    return refused;
+}
+
+void EditorFields::copyFromV1() {
+    Edit4->setText(Edit42->text());
+    Edit1->setText(Edit43->text());
+    Edit17->setText(Edit44->text());
+    Edit3->setText(Edit46->text());
+    QString date = QStringLiteral("01.01.") + Edit45->text();
+    if (date.size() < 10)
+        date += QString(10 - date.size(), u' ');
+    setDateFieldText(MaskEdit2, date.left(10));
+    const QString genre = ComboBox4->currentIndex() < 0 ? QString() : ComboBox4->currentText();
+    selectOrEmpty(ComboBox1, findItem(ComboBox1, genre, Qt::CaseSensitive));
 }
 
 } // namespace tagvane

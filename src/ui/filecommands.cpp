@@ -12,6 +12,7 @@
 #include "renamer/renamer.h"
 #include "ui/addeditimage.h"
 #include "ui/addlang.h"
+#include "ui/editorpage.h"
 #include "ui/imagespage.h"
 #include "ui/nativename.h"
 #include "ui/renamerpage.h"
@@ -132,7 +133,7 @@ void TForm1::FormShow() {
     const QSize outer = frameGeometry().size().isValid() ? frameGeometry().size() : size();
     placeFrameAt(SettingsStore::placeOnScreens(s.position, outer, screens));
 
-    pictures_->exportFolder = *s.imageSaveDir;
+    editor_->pictures->exportFolder = *s.imageSaveDir;
     // The browser comes back to the folder it showed at the end of the last run.
     if (!s.lastFolder->isEmpty() && QFileInfo(*s.lastFolder).isDir())
         showFolder(*s.lastFolder);
@@ -150,8 +151,8 @@ void TForm1::FormShow() {
 void TForm1::FormDestroy() {
     Settings s;
     s.position = pos();
-    if (!pictures_->lastExportFile.isEmpty())
-        s.imageSaveDir = extractdialogpath(pictures_->lastExportFile);
+    if (!editor_->pictures->lastExportFile.isEmpty())
+        s.imageSaveDir = extractdialogpath(editor_->pictures->lastExportFile);
     if (Form3 != nullptr && !Form3->lastOpenedPicture().isEmpty())
         s.openPictureDir = extractdialogpath(Form3->lastOpenedPicture());
     if (Form2 != nullptr && !Form2->lastImportedFile().isEmpty())

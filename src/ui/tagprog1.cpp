@@ -4,6 +4,7 @@
 #include "id3v2/Idtag24.h"
 #include "platform/InOutError.h"
 #include "platform/programrun.h"
+#include "ui/editorpage.h"
 #include "ui/imagespage.h"
 #include "ui/nativename.h"
 #include "ui/pictureview.h"
@@ -83,6 +84,13 @@ QWidget *makePage(QStackedWidget *area, const char *name) {
     return page;
 }
 
+QPushButton *makeButton(QWidget *page, const char *name, const QString &caption, QRect place) {
+    auto *b = new QPushButton(caption, page);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(place);
+    return b;
+}
+
 bool isUserInput(QEvent::Type type) {
     switch (type) {
     case QEvent::MouseButtonPress:
@@ -136,8 +144,6 @@ TForm1::TForm1(const QString &programFolder, UiPlatform &platform, QWidget *pare
     setFont(f);
 
     buildFrame();
-    buildEditorPage();
-    buildSubPages();
     buildAboutPage();
     connectNavigation();
 
@@ -241,7 +247,8 @@ void TForm1::buildFrame() {
     browser_ = new BrowserPage(*this, pageArea);
     pageArea->addWidget(browser_);
     fileBrowserPage = browser_;
-    editorPage = makePage(pageArea, "editorPage");
+    editor_ = new TagEditorPage(*this, pageArea);
+    pageArea->addWidget(editor_);
     renamer_ = new TurboRenamerPage(*this, pageArea);
     pageArea->addWidget(renamer_);
     renamerPage = renamer_;
@@ -292,11 +299,11 @@ void TForm1::leftTabChanged(LeftTab tab) {
         setLeftTab(Mp3FileTab);
         throw;
     }
-    showOpenFileName();
+    editor_->showOpenFile(currentFile_);
     showPage(EditorPage);
-    pictures_->hidePreview();
-    editorProgress->setValue(0);
-    editorCounter->setText(QStringLiteral("0 of 0"));
+    editor_->pictures->hidePreview();
+    editor_->editorProgress->setValue(0);
+    editor_->editorCounter->setText(QStringLiteral("0 of 0"));
 }
 
 void TForm1::showBrowsingSide() {
@@ -311,7 +318,7 @@ void TForm1::showPage(Page page) {
 }
 
 void TForm1::showSubPage(SubPage page) {
-    editorPages->setCurrentIndex(page);
+    editor_->editorPages->setCurrentIndex(page);
 }
 
 void TForm1::setLeftTab(LeftTab tab) {
@@ -447,61 +454,33 @@ QString TForm1::fileListFolder() const {
     return browser_->fileListFolder();
 }
 
-// ---- The editor page: sub-page area and foot
+// ---- The About page
 
-void TForm1::buildEditorPage() {
-    QWidget *page = editorPage;
-    editorPages = new QStackedWidget(page);
-    editorPages->setObjectName(QStringLiteral("editorPages"));
-    editorPages->setGeometry(0, 8, 577, 369);
-    editorPages->setFrameShape(QFrame::StyledPanel);
-    const char *names[8] = {
-        "audioDescriptionPage", "personalInformationPage",   "wwwPagesPage",      "lyricsTextsCommentsPage",
-        "imagesPage",           "copyrightInformationsPage", "miscellaneousPage", "id3v11Page"};
-    for (int i = 0; i < 8; ++i) {
-        if (i == Images) {
-            pictures_ = new ImagesPage(*this, editorPages);
-            editorPages->addWidget(pictures_);
-            subPage[i] = pictures_;
-        } else {
-            subPage[i] = makePage(editorPages, names[i]);
-        }
-    }
+void TForm1::buildAboutPage() {
+    QWidget *page = aboutPage;
+    auto *picture = new QLabel(page);
+    picture->setObjectName(QStringLiteral("aboutPagePicture"));
+    picture->setGeometry(24, 40, 146, 146);
+    picture->setPixmap(QIcon(QStringLiteral(":/tagvane/icons/about.svg")).pixmap(146, 146));
 
-    const auto makeButton = [page](const char *name, const QString &caption, const QString &hint, QRect place) {
-        auto *b = new QPushButton(caption, page);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(hint);
-        b->setGeometry(place);
-        return b;
-    };
-    writeTagButton = makeButton("writeTagButton", QStringLiteral("Write Tag"),
-                                QStringLiteral("Write Tag For Selected File"), {16, 392, 75, 25});
-    writeForAllButton = makeButton("writeForAllButton", QStringLiteral("Write for all"),
-                                   QStringLiteral("Write Tag For All Files In selection List"), {128, 392, 75, 25});
-    copyToV1Button =
-        makeButton("copyToV1Button", QStringLiteral("Copy to ID3v1.1"),
-                   QStringLiteral("Copy compatible informations from ID3v2.4 to ID3v1.1"), {248, 384, 121, 17});
-    copyFromV1Button =
-        makeButton("copyFromV1Button", QStringLiteral("Copy from ID3v1.1"),
-                   QStringLiteral("Copy compatible informations from ID3v1.1 to ID3v2.4"), {248, 408, 121, 17});
-    cancelEditingButton =
-        makeButton("cancelEditingButton", QStringLiteral("Cancel editing"), QString(), {456, 392, 89, 25});
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(22);
+    auto *title = new QLabel(applicationTitle(), page);
+    title->setObjectName(QStringLiteral("aboutTitle"));
+    title->setFont(titleFont);
+    title->setGeometry(196, 48, 380, 30);
+    auto *line = new QLabel(QStringLiteral("Edits the ID3v2 and ID3v1.1 tags of MP3 files."), page);
+    line->setObjectName(QStringLiteral("aboutText"));
+    line->setGeometry(196, 88, 380, 18);
+    auto *credit = new QLabel(QStringLiteral("by the Tagvane team"), page);
+    credit->setObjectName(QStringLiteral("aboutCredit"));
+    credit->setGeometry(196, 110, 380, 18);
 
-    editorProgress = new QProgressBar(page);
-    editorProgress->setObjectName(QStringLiteral("editorProgress"));
-    editorProgress->setGeometry(0, 432, 489, 16);
-    editorProgress->setRange(0, 100);
-    editorProgress->setValue(0);
-    editorProgress->setTextVisible(false);
-    editorDoneLabel = new QLabel(QStringLiteral("Done:"), page);
-    editorDoneLabel->setObjectName(QStringLiteral("editorDoneLabel"));
-    // The counter follows "Done:" closely, as wide as the font needs.
-    const int doneWidth = fontMetrics().horizontalAdvance(editorDoneLabel->text()) + 2;
-    editorDoneLabel->setGeometry(494, 432, doneWidth, 16);
-    editorCounter = new QLabel(QStringLiteral("0 of 0"), page);
-    editorCounter->setObjectName(QStringLiteral("editorCounter"));
-    editorCounter->setGeometry(494 + doneWidth, 432, 585 - 494 - doneWidth, 16);
+    registerButton = makeButton(page, "registerButton", QStringLiteral("Register"), {196, 150, 130, 25});
+    reportBugButton = makeButton(page, "reportBugButton", QStringLiteral("Report bug"), {196, 182, 130, 25});
+    checkVersionButton =
+        makeButton(page, "checkVersionButton", QStringLiteral("Check new version"), {196, 214, 130, 25});
 }
 
 } // namespace tagvane

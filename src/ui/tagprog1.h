@@ -2,9 +2,9 @@
 
 // The main window: the frame with its two left tabs and their toolbars, the
 // page area, the command guard, the two tags and the routines the program
-// names. Each page is a class of its own (browserpage.h, imagespage.h,
-// renamerpage.h, entrylistpanel.h); the editor's fields are described by the
-// field table (editorfields.cpp) and shown and collected in editing.cpp.
+// names. Each page is a class of its own (browserpage.h, editorpage.h,
+// renamerpage.h); the editor page holds the field table (editorfields.h),
+// the entry lists (entrylistpanel.h) and the images page (imagespage.h).
 
 #include "ui/browserpage.h"
 #include "ui/currentitem.h"
@@ -19,36 +19,20 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
-#include <span>
-#include <string>
-#include <vector>
 
 class QAbstractButton;
 class QButtonGroup;
-class QComboBox;
-class QFileSystemModel;
-class QLineEdit;
-class QListView;
-class QProgressBar;
 class QPushButton;
-class QRadioButton;
 class QStackedWidget;
 class QToolButton;
-class QTreeView;
-class QTreeWidget;
 
 namespace tagvane {
 
 class ID3v24;
-struct KeptFrame;
 class TForm2;
 class TForm3;
-class EntryListPanel;
-class ImagesPage;
+class TagEditorPage;
 class TurboRenamerPage;
-class ImageView;
-class PictureCanvas;
 class Id3v1;
 class ProgramRun;
 
@@ -85,28 +69,6 @@ public:
         Id3v11 = 7,
     };
     enum LeftTab { Mp3FileTab = 0, IdTagTab = 1 };
-
-    // How a field's text travels between the control and its property.
-    enum class Conversion { None, Date, Language, Key, Genre, V1Genre };
-    enum class FieldKind { Text, Date, EditableCombo, PickCombo };
-
-    // The field table: every single-value field of the editor, in page order.
-    // Building the pages walks it; showing and collecting values walk it too.
-    struct Field {
-        SubPage page;
-        int column; // 0 left, 1 right
-        const char *caption;
-        const char *name; // objectName, equal to the member
-        FieldKind kind;
-        int typedLimit; // characters the user may type; 0 for no limit
-        bool narrow;
-        QLineEdit *TForm1::*edit;
-        QComboBox *TForm1::*combo;
-        std::string ID3v24::*v2; // nullptr for the ID3v1.1 fields
-        std::string Id3v1::*v1;  // nullptr for the ID3v2.4 fields
-        Conversion conversion;
-    };
-    static std::span<const Field> fieldTable();
 
     // ---- Shared mechanisms
 
@@ -208,7 +170,6 @@ public:
     ClickablePicture *aboutPicture;
     QStackedWidget *pageArea;
     QWidget *fileBrowserPage;
-    QWidget *editorPage;
     QWidget *renamerPage;
     QWidget *aboutPage;
 
@@ -216,28 +177,7 @@ public:
     BrowserPage *browser_ = nullptr;
 
     // ---- Editor page
-    QStackedWidget *editorPages;
-    QWidget *subPage[8];
-    QPushButton *writeTagButton;
-    QPushButton *writeForAllButton;
-    QPushButton *copyToV1Button;
-    QPushButton *copyFromV1Button;
-    QPushButton *cancelEditingButton;
-    QProgressBar *editorProgress;
-    QLabel *editorDoneLabel;
-    QLabel *editorCounter;
-
-    // Fields (see fieldTable)
-    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11, *Edit12;
-    QLineEdit *Edit13, *Edit17, *Edit18, *Edit19, *Edit20, *Edit21, *Edit22, *Edit23, *Edit24, *Edit25;
-    QLineEdit *Edit26, *Edit27, *Edit28, *Edit29, *Edit30, *Edit31, *Edit32, *Edit33;
-    QLineEdit *Edit34, *Edit35, *Edit36, *Edit37, *Edit40, *Edit41;
-    QLineEdit *Edit42, *Edit43, *Edit44, *Edit45, *Edit46, *Edit47;
-    QLineEdit *MaskEdit1, *MaskEdit2, *MaskEdit3, *MaskEdit4, *MaskEdit5;
-    QComboBox *ComboBox1, *ComboBox2, *ComboBox3, *ComboBox4;
-
-    // Images page
-    ImagesPage *pictures_ = nullptr;
+    TagEditorPage *editor_ = nullptr;
 
     // ---- Turbo Renamer page
     TurboRenamerPage *renamer_ = nullptr;
@@ -253,10 +193,7 @@ protected:
 
 private:
     void buildFrame();
-    void buildEditorPage();
-    void buildSubPages();
     void buildAboutPage();
-    void fillPickLists();
     void connectNavigation();
 
     QString programFolder_;
@@ -269,15 +206,13 @@ private:
     int batchDepth_ = 0;
     bool shown_ = false;
 
-    // ==== Editing flow, date fields, entry lists ====
+    // ==== Editing flow ====
 public:
     void Readtags();
     void cleaneditboxes();
     void writeframetoedit();
     void writetag1edit();
     void WriteTimeToEdit();
-    // Splits a time stamp by position into TimeYear, TimeMonth and TimeDay.
-    void DecodeTimeStamp(const std::string &stamp);
     void readuserurl();
     void readcomments();
     void readUSLT();
@@ -293,45 +228,12 @@ public:
 
     // The file open in the editor (Path followed by File), native.
     const QString &currentFile() const { return currentFile_; }
-    // The split parts of the last decoding, shared by all date fields.
-    std::string TimeYear, TimeMonth, TimeDay;
-    // Says how many frames of the open file the editor cannot show but keeps.
-    QLabel *keptFramesLabel = nullptr;
 
 private:
     void setupEditing();
     void writeCurrentFile();
-    // Copies the fields into tag24 / tag1.
-    void collectV2Fields();
-    void collectV1Fields();
-    // Shows a property's bytes in its control and keeps them, so an unchanged
-    // text goes back byte for byte.
-    void showField(const Field &f, const std::string &bytes);
-    std::string collectField(const Field &f) const;
-    QString controlText(const Field &f) const;
-    void showKeptAndDroppedFrames();
-    // The entry-list panel whose list has that objectName.
-    EntryListPanel *entryPanel(const char *listName) const;
-    std::vector<EntryListPanel *> entryPanels_;
 
     QString currentFile_;
-    struct ShownValue {
-        QString text;
-        std::string bytes;
-        bool kept = false; // shown from a kept frame, the model's value being empty
-    };
-    // Fields whose value the model leaves empty and a kept frame holds (text
-    // in UTF-16 or UTF-8): shown, marked, and remembered for collecting.
-    void showKeptValues();
-    // The kept frames with the ID3v2.4 fields' changes: a value typed that
-    // Windows-1252 lacks goes in as UTF-8, a changed or emptied one takes the
-    // kept frame of its ID away.
-    void collectKeptValues();
-    // The kept frames no field or list shows, and the list of them the foot's count opens.
-    std::vector<KeptFrame> hiddenKeptFrames() const;
-    void showHiddenKeptFrames();
-    // Per field table index: what the last read put into the control.
-    std::vector<std::optional<ShownValue>> shownValues_;
 
     // ==== Pictures ====
 public:
@@ -374,8 +276,6 @@ public:
     // command line or a drop gives them, to the selection list; the first one
     // added becomes the current item. One message names each path left out.
     void openGivenPaths(const QStringList &paths);
-    // The editor page's line naming the open file.
-    QLabel *openFileLabel = nullptr;
     // Opens the selection list's row after (+1) or before (-1) the open file.
     void openNeighbour(int step);
 
@@ -390,7 +290,6 @@ private:
     void setTabOrders();
     // Adds what it can; `problems` holds lines already found for the message.
     void addGivenPaths(const QStringList &paths, QStringList problems);
-    void showOpenFileName();
     // Moves the window so that its frame's corner is at `position`, also when
     // the window manager frames it only after it is shown.
     void placeFrameAt(QPoint position);

@@ -177,8 +177,7 @@ const std::vector<std::string> &ID3v24::DroppedFrames() const {
 }
 
 void ID3v24::ClearKeptFrames() {
-    readStore_->Kept.clear();
-    readStore_->Dropped.clear();
+    readStore_->clearKept();
     keptFrom_.clear();
 }
 

@@ -411,8 +411,7 @@ private:
             // to spare lets a conversion to version 2.4 grow the frame's
             // fixed fields (a picture's image format into a MIME type)
             // without moving it to a larger block.
-            f.content.reserve(static_cast<size_t>(h.size) + (version_.major == 4 ? 0 : ConversionRoom));
-            f.content.resize(static_cast<size_t>(h.size));
+            f.content = store_.contentBlock(static_cast<size_t>(h.size), version_.major == 4 ? 0 : ConversionRoom);
             input_.read(h.contentOffset, reinterpret_cast<uint8_t *>(f.content.data()), f.content.size());
             if (version_.major != 4)
                 f.flags2 = 0;

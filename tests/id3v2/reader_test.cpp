@@ -1,6 +1,7 @@
 // The three readers, from byte fixtures. Behaviour they share is one table of
 // cases run against every version; what differs follows below.
 #include "id3v2/Idtag24.h"
+#include "id3v2/framestore.h"
 #include "id3v2/testutil.h"
 #include "support/frametable.h"
 
@@ -450,6 +451,28 @@ TEST(Readers, LargeFramesOfVersion23) {
     EXPECT_EQ(r.tag.CommentList.Text[1], std::string(294, 'c'));
     EXPECT_TRUE(readFile(r.tag.PictureList.PictureFile[1]) == image);
     EXPECT_EQ(r.tag.Album, "a");
+}
+
+// A version 2.2 picture is kept as an APIC frame. Read after read, with
+// pictures larger and smaller than the one before and small kept frames
+// between, each arrives whole, with nothing of an earlier one in it.
+TEST(Readers, KeptPicturesOfVersion22ArriveWholeReadAfterRead) {
+    const size_t sizes[] = {300000, 100000, 450000, 70000, 70000, 600000, 200000};
+    Reader r;
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        std::string image(sizes[i], '\0');
+        for (size_t k = 0; k < image.size(); ++k)
+            image[k] = static_cast<char>((k * 13 + i * 101) % 251);
+        r.read(tag(2, frame22("TLE", NUL + std::to_string(i)) +
+                          frame22("PIC", NUL + "JPG" + "\x03" + "cover" + NUL + image) + frame22("TMT", NUL + "CD")));
+        const auto &kept = r.tag.KeptFrames();
+        ASSERT_EQ(kept.size(), 3u) << i;
+        EXPECT_EQ(kept[0].id, "TLEN");
+        EXPECT_EQ(kept[0].content, NUL + std::to_string(i));
+        EXPECT_EQ(kept[1].id, "APIC");
+        EXPECT_TRUE(kept[1].content == NUL + "image/jpeg" + NUL + "\x03" + "cover" + NUL + image) << i;
+        EXPECT_EQ(kept[2].id, "TMED");
+    }
 }
 
 TEST(Readers, ReadOnlyFilesCanBeRead) {

@@ -153,6 +153,11 @@ TForm2::TForm2(UiPlatform &platform, QWidget *parent) : QDialog(parent), platfor
 }
 
 void TForm2::setup(Mode mode, const Entry &entry) {
+    showEntry(mode, entry);
+    setUpAs_ = collect();
+}
+
+void TForm2::showEntry(Mode mode, const Entry &entry) {
     mode_ = mode;
     const ModeLayout &layout = layoutOf(mode);
     setWindowTitle(QString::fromLatin1(layout.title));

@@ -46,6 +46,7 @@ public:
         std::string language;
         std::string text;
         bool utf8 = false;
+        bool operator==(const Entry &) const = default;
     };
 
     explicit TForm2(UiPlatform &platform, QWidget *parent = nullptr);
@@ -60,6 +61,9 @@ public:
     void setup(Mode mode, const Entry &entry);
     void setup(Mode mode) { setup(mode, Entry()); }
     Entry collect() const;
+    // Whether the fields would store something else now than right after
+    // setup: false when the user changed nothing, or changed it back.
+    bool changedSinceSetup() const { return collect() != setUpAs_; }
     Mode mode() const { return mode_; }
 
     // The folder the import file dialog starts in (the OpenTextDir setting),
@@ -81,8 +85,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showEntry(Mode mode, const Entry &entry);
+
     UiPlatform &platform_;
     Mode mode_ = Mode::AddLyric;
+    Entry setUpAs_; // what collect gave right after setup
     QString importFolder_;
     QString lastImportedFile_;
     // The language names as bytes, in pick-list order.

@@ -273,7 +273,10 @@ void EntryListPanel::edit() {
     if (form_.current.positionIn(list) != p || p > rowCount())
         return;
     if (keptAt) {
-        storeKept(*e, keptAt); // in its place, in Windows-1252 when it fits now
+        // Confirmed unchanged, the frame stays as it was stored, byte for byte;
+        // else the entry takes its place, in Windows-1252 when it fits now.
+        if (form_.Form2->changedSinceSetup())
+            storeKept(*e, keptAt);
     } else if (e->utf8) {
         kind_.remove(tag, p);
         storeKept(*e, std::nullopt);

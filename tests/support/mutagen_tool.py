@@ -53,8 +53,8 @@ def json_to_frame(spec):
     args = {key: value for key, value in spec.items() if key not in ("id", "text", "data")}
     if "text" in spec:
         text = spec["text"]
-        # Lyrics hold one string; text frames and comments a list.
-        args["text"] = "\0".join(text) if spec["id"] == "USLT" else text
+        # Lyrics and terms of use hold one string; text frames and comments a list.
+        args["text"] = "\0".join(text) if spec["id"] in ("USLT", "USER") else text
     if "data" in spec:
         args["data"] = bytes.fromhex(spec["data"])
     return kind(**args)

@@ -54,6 +54,11 @@ struct RawFrame {
     bool operator==(const RawFrame &) const = default;
 };
 
+void PrintTo(const RawFrame &f, std::ostream *os) {
+    *os << f.id.toStdString() << ", flags " << f.flags.toHex().toStdString() << ": "
+        << f.content.toHex(' ').toStdString();
+}
+
 // The frames of a version 2.3 or 2.4 tag: 2.4 frame sizes are synchsafe.
 QList<RawFrame> rawFrames(const QByteArray &file) {
     auto byte = [&](qsizetype i) { return uint32_t(uint8_t(file.at(i))); };
@@ -283,6 +288,75 @@ TEST_F(UnicodeTest, EditedInWindows1252WhenItFitsElseUtf8AndRemovedWhenEmptied) 
     EXPECT_TRUE(tag.all(QStringLiteral("TPE1")).isEmpty());
     expectMutagenFrame(tag, "TIT2", 0, {QStringLiteral("Plain title")});
     expectMutagenFrame(tag, "TCOM", 3, {QStringLiteral("\u4f5c\u66f2")});
+}
+
+// Opened in the entry dialog and confirmed without a change, an entry stored
+// as Unicode is as untouched as one never opened: its frame is written back
+// byte for byte. Each of these would come out different if it were written
+// again: a language code whose name leads to another code or to none, bare
+// LF line breaks, UTF-16 where UTF-8 would be chosen, Latin text in Unicode
+// that would go to encoding 0.
+TEST_F(UnicodeTest, EntriesConfirmedUnchangedAreWrittenBackByteForByte) {
+    const QString path = writeMp3("e.mp3", {});
+    mutagen::make(
+        path,
+        {QJsonObject{{u"id"_s, u"COMM"_s},
+                     {u"encoding"_s, 1},
+                     {u"lang"_s, u"spa"_s},
+                     {u"desc"_s, u"nota"_s},
+                     {u"text"_s, QJsonArray{PolishValue}}},
+         QJsonObject{{u"id"_s, u"USLT"_s},
+                     {u"encoding"_s, 2},
+                     {u"lang"_s, u"jpn"_s},
+                     {u"desc"_s, JapaneseComment},
+                     {u"text"_s, QJsonArray{u"line one\nline two"_s}}},
+         QJsonObject{
+             {u"id"_s, u"TXXX"_s}, {u"encoding"_s, 1}, {u"desc"_s, u"mood"_s}, {u"text"_s, QJsonArray{u"plain"_s}}},
+         QJsonObject{
+             {u"id"_s, u"WXXX"_s}, {u"encoding"_s, 3}, {u"desc"_s, Greek}, {u"url"_s, u"http://example.com/a"_s}},
+         QJsonObject{{u"id"_s, u"USER"_s},
+                     {u"encoding"_s, 1},
+                     {u"lang"_s, u"xyz"_s},
+                     {u"text"_s, QJsonArray{u"Terms \u00e9"_s}}}});
+    const QList<RawFrame> before = rawFrames(bytesOf(path));
+    const struct {
+        const char *id, *list, *editButton;
+    } lists[] = {{"COMM", "ListView4", "commentsEditButton"},
+                 {"USLT", "ListView3", "lyricsEditButton"},
+                 {"TXXX", "ListView7", "userTextEditButton"},
+                 {"WXXX", "ListView2", "userUrlEditButton"},
+                 {"USER", "ListView6", "termsEditButton"}};
+    for (const auto &l : lists)
+        ASSERT_FALSE(rawFrame(before, l.id).content.isEmpty()) << l.id;
+
+    openAlone("e.mp3");
+    for (const auto &l : lists) {
+        SCOPED_TRACE(l.id);
+        auto *list = find<QTreeWidget>(l.list);
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        clickRow(list, 0);
+        bool shown = false;
+        whenShown(*dialog, [&] {
+            shown = true;
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        });
+        clickNamed(l.editButton);
+        EXPECT_TRUE(shown);
+        // Still the one row, still marked.
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        EXPECT_EQ(list->topLevelItem(0)->toolTip(1), storedAsUnicodeHint());
+    }
+    find<QLineEdit>("Edit3")->setText(QStringLiteral("Album"));
+    clickNamed("writeTagButton");
+
+    const QList<RawFrame> after = rawFrames(bytesOf(path));
+    for (const auto &l : lists)
+        EXPECT_EQ(rawFrame(after, l.id), rawFrame(before, l.id)) << l.id;
+    const mutagen::Tag tag = mutagen::read(path);
+    expectMutagenFrame(tag, "TALB", 0, {QStringLiteral("Album")});
+    EXPECT_EQ(tag.one(u"COMM"_s)->lang, u"spa"_s);
+    EXPECT_EQ(tag.one(u"USLT"_s)->text, QStringList{u"line one\nline two"_s});
+    EXPECT_EQ(tag.one(u"USER"_s)->lang, u"xyz"_s);
 }
 
 // Files that mutagen writes, in each Unicode encoding an ID3v2 tag has: shown,

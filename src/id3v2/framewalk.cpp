@@ -523,27 +523,12 @@ private:
             }
             const uint64_t dataStart = c.offset();
             const std::string path = pictureFolder_ + pictureFileName(n, list.Mime[n]);
-            File out = createPicture(path);
-            try {
-                copyTo(p, dataStart, out);
-                out.close();
-            } catch (const InOutError &) {
-                // A full disk leaves no half picture behind.
-                out = File();
-                try {
-                    removeFile(path);
-                } catch (const InOutError &) {
-                    // The first failure is the one to report.
-                }
-                throw;
-            }
+            writePictureFile(pictureFolder_, path, [&](File &out) { copyTo(p, dataStart, out); });
             list.PictureFile[n] = path;
             list.Count = n;
             return true;
         }
     }
-
-    File createPicture(const std::string &path) { return createPictureFile(pictureFolder_, path); }
 
     TagInput &input_;
     const TagFacts &tag_;
@@ -736,6 +721,23 @@ File createPictureFile(const std::string &pictureFolder, const std::string &path
     }
     makeFolders(folder);
     return File(path, File::Mode::CreateExclusive);
+}
+
+void writePictureFile(const std::string &pictureFolder, const std::string &path,
+                      const std::function<void(File &)> &write) {
+    File out = createPictureFile(pictureFolder, path);
+    try {
+        write(out);
+        out.close();
+    } catch (const InOutError &) {
+        out = File();
+        try {
+            removeFile(path);
+        } catch (const InOutError &) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
 }
 
 std::string pictureFileName(int position, const std::string &mime) {

@@ -453,19 +453,7 @@ KeptFrame entryFrame(const std::string &id, const KeptEntry &entry) {
 
 std::string extractPicture(const KeptEntry &picture, const std::string &pictureFolder, int position) {
     const std::string path = pictureFolder + pictureFileName(position, picture.mime + '\0');
-    File out = createPictureFile(pictureFolder, path);
-    try {
-        out.write(picture.image.data(), picture.image.size());
-        out.close();
-    } catch (const InOutError &) {
-        out = File();
-        try {
-            removeFile(path);
-        } catch (const InOutError &) {
-            // The first failure is the one to report.
-        }
-        throw;
-    }
+    writePictureFile(pictureFolder, path, [&](File &out) { out.write(picture.image.data(), picture.image.size()); });
     return path;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,11 @@ std::string pictureFileName(int position, const std::string &mime);
 // Creates the file of a picture in the picture folder (made when missing),
 // in place of one of the same name.
 File createPictureFile(const std::string &pictureFolder, const std::string &path);
+// Creates the file of a picture as above and lets `write` fill it. A file
+// that the write leaves half done is removed before the error goes on, so a
+// full disk leaves no half picture behind.
+void writePictureFile(const std::string &pictureFolder, const std::string &path,
+                      const std::function<void(File &)> &write);
 
 // Date frames of versions 2.2 and 2.3: their first value.
 DateValue firstDateValue(const std::string &content);

@@ -1,7 +1,9 @@
 // Failures at every file operation of a write, and a writer killed at random
 // moments: the MP3 file is always the old one or the new one, the audio intact,
-// and no temporary file is left behind by a failure.
+// and no temporary file is left behind by a failure; a picture file that a
+// failure cuts short is removed.
 #include "id3v2/Idtag24.h"
+#include "id3v2/keptframes.h"
 #include "id3v2/testutil.h"
 #include "platform/File.h"
 
@@ -166,4 +168,69 @@ TEST(Faults, KilledWhileGrowingLeavesOldOrNewFile) {
                 fs::remove(dir.path / name);
     }
     std::cout << "killed 30 writers: " << sawOld << " left the old file, " << sawNew << " the new one\n";
+}
+
+// Whether the reader copies a picture out of the tag or the editor writes out
+// one kept as a frame of its own: a failure at any file operation leaves no
+// picture file behind, and without one the file holds the image whole.
+TEST(Faults, APictureFileThatAFailureCutsShortIsRemoved) {
+    const std::string image = audio(3 * 1024 * 1024);
+    const std::string leD = "\xFF\xFE"
+                            "d" +
+                            NUL; // UTF-16 "d", little-endian with its mark
+    struct Case {
+        const char *what;
+        std::function<void(const TempFolder &)> run;
+    };
+    const Case cases[] = {
+        {"read from the tag",
+         [&](const TempFolder &dir) {
+             ID3v24 t;
+             t.FileName = dir / "song.mp3";
+             t.ReadTag(dir.pictures(), false);
+         }},
+        {"kept as a frame of its own",
+         [&](const TempFolder &dir) {
+             // encoding 1, MIME type, type byte, description with its two-byte terminator
+             const tagvane::KeptFrame frame{"APIC", 0, 0, "\x01image/png" + NUL + "\x03" + leD + NUL + NUL + image};
+             tagvane::extractPicture(*tagvane::keptEntry(frame), dir.pictures(), 101);
+         }},
+    };
+    // encoding 0, MIME type, type byte, description
+    const std::string mp3 = tag(4, frame24("APIC", NUL + "image/png" + NUL + "\x03" + "d" + NUL + image)) + audio(1000);
+    for (const Case &c : cases) {
+        long operations = 0;
+        {
+            TempFolder dir;
+            writeFile(dir / "song.mp3", mp3);
+            tagvane::faults::resetCount();
+            c.run(dir);
+            operations = tagvane::faults::operationsSoFar();
+            const auto names = namesIn(dir.pictures());
+            ASSERT_EQ(names.size(), 1u) << c.what;
+            ASSERT_EQ(readFile(dir.pictures() + names[0]), image) << c.what;
+        }
+        int failures = 0;
+        for (long n = 1; n <= operations; ++n) {
+            TempFolder dir;
+            writeFile(dir / "song.mp3", mp3);
+            tagvane::faults::failOperation(n);
+            bool threw = false;
+            try {
+                c.run(dir);
+            } catch (const tagvane::InOutError &) {
+                threw = true;
+            }
+            tagvane::faults::failOperation(0);
+            // A failure after the picture was done (closing the MP3 file) may
+            // leave it, whole.
+            const auto names = fs::exists(dir.pictures()) ? namesIn(dir.pictures()) : std::vector<std::string>();
+            EXPECT_EQ(names.size(), threw ? names.size() : 1u) << c.what << ", failing operation " << n;
+            EXPECT_LE(names.size(), 1u) << c.what << ", failing operation " << n;
+            for (const std::string &name : names)
+                EXPECT_EQ(readFile(dir.pictures() + name), image) << c.what << ", failing operation " << n;
+            failures += threw ? 1 : 0;
+        }
+        EXPECT_GE(failures, 2) << c.what;
+    }
 }

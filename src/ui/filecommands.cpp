@@ -1,5 +1,4 @@
-// The file commands of the "Mp3 File" toolbar, the About page's buttons, and
-// the program's start and end.
+// The file commands of the "Mp3 File" toolbar, and the program's start and end.
 
 #include "ui/tagprog1.h"
 
@@ -55,13 +54,6 @@ void TForm1::setupFileCommands() {
     command(ToolButton9, [this] { playFile(); });
     command(ToolButton10, [this] { killTag(); });
     command(ToolButton11, [this] { deleteFile(); });
-
-    const QString mail = QStringLiteral("mailto:") + QLatin1String(authorMail);
-    command(registerButton, [this, mail] { platform().shellOpen(mail + QStringLiteral("?subject=Registration"), {}); });
-    command(reportBugButton, [this, mail] { platform().shellOpen(mail + QStringLiteral("?subject=Bug Report"), {}); });
-    // The desktop opener needs a scheme in front of the host name.
-    command(checkVersionButton,
-            [this] { platform().shellOpen(QStringLiteral("https://") + QLatin1String(authorWebPage), {}); });
 }
 
 // ---- File commands

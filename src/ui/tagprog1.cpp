@@ -4,6 +4,7 @@
 #include "id3v2/Idtag24.h"
 #include "platform/InOutError.h"
 #include "platform/programrun.h"
+#include "ui/aboutpage.h"
 #include "ui/editorpage.h"
 #include "ui/imagespage.h"
 #include "ui/nativename.h"
@@ -77,20 +78,6 @@ constexpr SubPageButton idTagToolbar[] = {
     {{&TForm1::ToolButton12, "ToolButton12", "ID3v1.1", "id3v1", true}, TForm1::Id3v11},
 };
 
-QWidget *makePage(QStackedWidget *area, const char *name) {
-    auto *page = new QWidget(area);
-    page->setObjectName(QString::fromLatin1(name));
-    area->addWidget(page);
-    return page;
-}
-
-QPushButton *makeButton(QWidget *page, const char *name, const QString &caption, QRect place) {
-    auto *b = new QPushButton(caption, page);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(place);
-    return b;
-}
-
 bool isUserInput(QEvent::Type type) {
     switch (type) {
     case QEvent::MouseButtonPress:
@@ -144,7 +131,6 @@ TForm1::TForm1(const QString &programFolder, UiPlatform &platform, QWidget *pare
     setFont(f);
 
     buildFrame();
-    buildAboutPage();
     connectNavigation();
 
     // At start: "Mp3 File", the file browser page, the first sub-page.
@@ -252,7 +238,9 @@ void TForm1::buildFrame() {
     renamer_ = new TurboRenamerPage(*this, pageArea);
     pageArea->addWidget(renamer_);
     renamerPage = renamer_;
-    aboutPage = makePage(pageArea, "aboutPage");
+    // The enum value of the same name hides the class here.
+    aboutPage = new tagvane::AboutPage(*this, pageArea);
+    pageArea->addWidget(aboutPage);
 }
 
 void TForm1::connectNavigation() {
@@ -452,35 +440,6 @@ void TForm1::showFolder(const QString &folder) {
 
 QString TForm1::fileListFolder() const {
     return browser_->fileListFolder();
-}
-
-// ---- The About page
-
-void TForm1::buildAboutPage() {
-    QWidget *page = aboutPage;
-    auto *picture = new QLabel(page);
-    picture->setObjectName(QStringLiteral("aboutPagePicture"));
-    picture->setGeometry(24, 40, 146, 146);
-    picture->setPixmap(QIcon(QStringLiteral(":/tagvane/icons/about.svg")).pixmap(146, 146));
-
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    titleFont.setPixelSize(22);
-    auto *title = new QLabel(applicationTitle(), page);
-    title->setObjectName(QStringLiteral("aboutTitle"));
-    title->setFont(titleFont);
-    title->setGeometry(196, 48, 380, 30);
-    auto *line = new QLabel(QStringLiteral("Edits the ID3v2 and ID3v1.1 tags of MP3 files."), page);
-    line->setObjectName(QStringLiteral("aboutText"));
-    line->setGeometry(196, 88, 380, 18);
-    auto *credit = new QLabel(QStringLiteral("by the Tagvane team"), page);
-    credit->setObjectName(QStringLiteral("aboutCredit"));
-    credit->setGeometry(196, 110, 380, 18);
-
-    registerButton = makeButton(page, "registerButton", QStringLiteral("Register"), {196, 150, 130, 25});
-    reportBugButton = makeButton(page, "reportBugButton", QStringLiteral("Report bug"), {196, 182, 130, 25});
-    checkVersionButton =
-        makeButton(page, "checkVersionButton", QStringLiteral("Check new version"), {196, 214, 130, 25});
 }
 
 } // namespace tagvane

@@ -182,18 +182,12 @@ public:
     // ---- Turbo Renamer page
     TurboRenamerPage *renamer_ = nullptr;
 
-    // ---- About page
-    QPushButton *registerButton;
-    QPushButton *reportBugButton;
-    QPushButton *checkVersionButton;
-
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildFrame();
-    void buildAboutPage();
     void connectNavigation();
 
     QString programFolder_;
@@ -242,7 +236,7 @@ public:
     // Hides the images page's view; the editing flow calls it before every read.
     void hidePicturePreview();
 
-    // ==== File commands, About buttons, renamer, settings ====
+    // ==== File commands, renamer, settings ====
 public:
     void FormShow();
     void FormDestroy();
@@ -256,10 +250,6 @@ public:
     void ShowRenamePreview();
     void RenameSelection();
     void appendTemplate(const QString &prefix, const QString &frameName, const QString &suffix);
-
-    // Placeholders for the author's addresses.
-    static constexpr const char *authorMail = "tagvane@example.org";
-    static constexpr const char *authorWebPage = "www.example.org/tagvane";
 
 private:
     void setupFileCommands();

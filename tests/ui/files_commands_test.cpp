@@ -3,6 +3,7 @@
 #include "files_fixture.h"
 
 #include "id3v2/Idtag24.h"
+#include "ui/aboutpage.h"
 
 #include <QToolButton>
 
@@ -119,11 +120,11 @@ TEST_F(CommandsTest, AboutButtonsOpenMailAndWebAddresses) {
         QPushButton *button;
         QString target;
     };
-    const QString mail = QStringLiteral("mailto:") + QLatin1String(TForm1::authorMail);
+    const QString mail = QStringLiteral("mailto:") + QLatin1String(AboutPage::authorMail);
     const Case cases[] = {
         {find<QPushButton>("registerButton"), mail + QStringLiteral("?subject=Registration")},
         {find<QPushButton>("reportBugButton"), mail + QStringLiteral("?subject=Bug Report")},
-        {find<QPushButton>("checkVersionButton"), QStringLiteral("https://") + QLatin1String(TForm1::authorWebPage)},
+        {find<QPushButton>("checkVersionButton"), QStringLiteral("https://") + QLatin1String(AboutPage::authorWebPage)},
     };
     form->showPage(TForm1::AboutPage);
     for (const Case &c : cases) {
@@ -135,7 +136,7 @@ TEST_F(CommandsTest, AboutButtonsOpenMailAndWebAddresses) {
         EXPECT_EQ(opens[0].target, c.target);
         EXPECT_TRUE(opens[0].workingFolder.isEmpty());
     }
-    EXPECT_FALSE(QString::fromLatin1(TForm1::authorWebPage).contains(QStringLiteral("://")));
+    EXPECT_FALSE(QString::fromLatin1(AboutPage::authorWebPage).contains(QStringLiteral("://")));
 }
 
 TEST_F(CommandsTest, KillTagBlanksTheTagOnYesOnly) {

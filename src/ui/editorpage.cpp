@@ -2,6 +2,7 @@
 
 #include "id3v2/Idtag24.h"
 #include "id3v2/keptframes.h"
+#include "ui/clickablepicture.h"
 #include "ui/entrylistpanel.h"
 #include "ui/imagespage.h"
 #include "ui/keptframesdialog.h"

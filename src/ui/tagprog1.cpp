@@ -96,24 +96,6 @@ bool isUserInput(QEvent::Type type) {
 
 } // namespace
 
-void ClickablePicture::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
-    QLabel::mouseReleaseEvent(event);
-}
-
-void ClickablePicture::keyPressEvent(QKeyEvent *event) {
-    switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Q_EMIT clicked();
-        return;
-    default:
-        QLabel::keyPressEvent(event);
-    }
-}
-
 TForm1::TForm1(const QString &programFolder, UiPlatform &platform, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),

@@ -7,6 +7,7 @@
 // the entry lists (entrylistpanel.h) and the images page (imagespage.h).
 
 #include "ui/browserpage.h"
+#include "ui/clickablepicture.h"
 #include "ui/currentitem.h"
 #include "ui/nativename.h"
 #include "ui/picturefolder.h"
@@ -35,20 +36,6 @@ class TagEditorPage;
 class TurboRenamerPage;
 class Id3v1;
 class ProgramRun;
-
-// A picture that acts like a button: the About picture of the left column.
-class ClickablePicture : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-
-Q_SIGNALS:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-};
 
 class TForm1 : public QWidget {
     Q_OBJECT

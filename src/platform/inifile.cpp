@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/File.h"
+#include "platform/fileio.h"
 #include "platform/journal.h"
 
 namespace tagvane {
@@ -108,12 +109,7 @@ void IniFile::load() const {
     loaded_ = true;
     std::string text;
     try {
-        File file(path_, File::Mode::Read);
-        const uint64_t size = file.size();
-        if (size > MaxFileBytes)
-            throw InOutError("Cannot read file \"" + path_ + "\": too large for a settings file");
-        text.resize(static_cast<size_t>(size));
-        file.readExact(text.data(), text.size());
+        text = readWholeFile(path_, MaxFileBytes);
     } catch (const InOutError &) {
         // A file that cannot be read holds nothing; saving over an existing
         // one would lose every other key, so save() refuses then.

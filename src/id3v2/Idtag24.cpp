@@ -87,10 +87,14 @@ void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
     pictureFolder_ = PictureFolder;
     // Read only, so that files the user may not change can still be viewed.
     File file(FileName, File::Mode::Read);
-    // A file too short for a tag header (an empty file, a cut-off download)
-    // has no tag; it can still be given one.
+    // The header, and for a full read what follows it, in one read. A file
+    // too short for a tag header (an empty file, a cut-off download) has no
+    // tag; it can still be given one.
+    std::vector<uint8_t> start(HeaderOnly ? 10 : FirstRead);
+    start.resize(file.readSome(start.data(), start.size()));
     uint8_t header[10] = {};
-    const bool headerRead = file.readSome(header, sizeof header) == sizeof header;
+    const bool headerRead = start.size() >= sizeof header;
+    std::copy_n(start.begin(), std::min(start.size(), sizeof header), header);
     lastRead_ = stateOf(FileName, file, header);
     oldTagSize_ = 0;
     if (!HeaderOnly || FileName != keptFrom_)
@@ -106,7 +110,8 @@ void ID3v24::ReadTag(const std::string &PictureFolder, bool HeaderOnly) {
         const bool readFrames = version != nullptr && !HeaderOnly;
         if (readFrames)
             readStore_->clear();
-        oldTagSize_ = readTag(file, lastRead_.size, header, pictureFolder_, readFrames ? readStore_.get() : nullptr);
+        oldTagSize_ = readTag(file, lastRead_.size, header, std::move(start), pictureFolder_,
+                              readFrames ? readStore_.get() : nullptr);
         if (version != nullptr)
             Version = version->name;
         if (readFrames) {

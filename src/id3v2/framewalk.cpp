@@ -30,9 +30,18 @@ constexpr size_t InflateLimit = 64u * 1024 * 1024;
 // A tag that must be undone as a whole is held in memory instead.
 class TagInput {
 public:
-    TagInput(File &file, uint64_t limit) : file_(file), limit_(limit) {}
-    TagInput(File &file, uint64_t start, std::vector<uint8_t> bytes)
-        : file_(file), limit_(start + bytes.size()), buffer_(std::move(bytes)), start_(start), whole_(true) {}
+    // The tag area up to `limit`, read from the file; `fileStart`, the bytes
+    // from the start of the file read before, is the first buffer.
+    TagInput(File &file, uint64_t limit, std::vector<uint8_t> fileStart)
+        : file_(file), limit_(limit), buffer_(std::move(fileStart)) {}
+    // The tag area as `bytes`, starting at `start`, held whole.
+    static TagInput whole(File &file, uint64_t start, std::vector<uint8_t> bytes) {
+        const uint64_t limit = start + bytes.size();
+        TagInput input(file, limit, std::move(bytes));
+        input.start_ = start;
+        input.whole_ = true;
+        return input;
+    }
 
     uint64_t limit() const { return limit_; }
 
@@ -602,8 +611,8 @@ const VersionDescription *versionFor(const uint8_t *header) {
     }
 }
 
-uint32_t readTag(File &file, uint64_t fileSize, const uint8_t *header, const std::string &pictureFolder,
-                 FrameStore *store) {
+uint32_t readTag(File &file, uint64_t fileSize, const uint8_t *header, std::vector<uint8_t> fileStart,
+                 const std::string &pictureFolder, FrameStore *store) {
     constexpr uint8_t Unsynced = 0x80, Extended = 0x40, Footer = 0x10;
     const uint64_t room = fileSize > 10 ? fileSize - 10 : 0;
     const uint64_t declared = DecodeSyncsafe(header[6], header[7], header[8], header[9]);
@@ -633,9 +642,9 @@ uint32_t readTag(File &file, uint64_t fileSize, const uint8_t *header, const std
         raw.resize(static_cast<size_t>(rawLimit - 10));
         file.seek(10);
         file.readExact(raw.data(), raw.size());
-        input.emplace(file, 10, undoUnsync(raw.data(), raw.size()));
+        input.emplace(TagInput::whole(file, 10, undoUnsync(raw.data(), raw.size())));
     } else {
-        input.emplace(file, rawLimit);
+        input.emplace(file, rawLimit, std::move(fileStart));
     }
 
     uint64_t start = 10;

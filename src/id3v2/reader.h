@@ -58,13 +58,18 @@ extern const VersionDescription Version22;
 // not read (another major version, or a version 2.2 tag with flags).
 const VersionDescription *versionFor(const uint8_t *header);
 
+// How much of a file a full read takes in its first read: the header and,
+// in the same read, the frames of a small tag.
+inline constexpr size_t FirstRead = 4096;
+
 // Reads the tag whose header is `header` (10 bytes) of a file of `fileSize`
-// bytes. With a store, fills it and writes the pictures into files in
-// `pictureFolder`; without one, only measures.
-// Returns how many bytes after the header a write replaces: the whole old tag,
-// its footer included, but never past the end of the file.
-uint32_t readTag(File &file, uint64_t fileSize, const uint8_t *header, const std::string &pictureFolder,
-                 FrameStore *store);
+// bytes. `fileStart` holds the file's first bytes as read already (the
+// header, or more), which are not read again. With a store, fills it and
+// writes the pictures into files in `pictureFolder`; without one, only
+// measures. Returns how many bytes after the header a write replaces: the
+// whole old tag, its footer included, but never past the end of the file.
+uint32_t readTag(File &file, uint64_t fileSize, const uint8_t *header, std::vector<uint8_t> fileStart,
+                 const std::string &pictureFolder, FrameStore *store);
 
 // The name of the n-th picture's file, built from its MIME text (which ends in NUL).
 std::string pictureFileName(int position, const std::string &mime);

@@ -8,6 +8,7 @@
 #include "platform/InOutError.h"
 #include "ui/editorpage.h"
 #include "ui/nativename.h"
+#include "ui/renamerpage.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -277,14 +278,14 @@ void TForm1::setTabOrders() {
     QList<QWidget *> order{tabMp3File, tabIdTag};
     collectFocusable(toolbars, order);
     order << aboutPicture;
-    collectFocusable(fileBrowserPage, order);
+    collectFocusable(browser_, order);
     collectFocusable(editor_->editorPages, order);
     for (QObject *child : editor_->children()) {
         auto *w = qobject_cast<QWidget *>(child);
         if (w != nullptr && w != editor_->editorPages && (w->focusPolicy() & Qt::TabFocus))
             order << w;
     }
-    collectFocusable(renamerPage, order);
+    collectFocusable(renamer_, order);
     collectFocusable(aboutPage, order);
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);

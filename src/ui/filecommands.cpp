@@ -2,13 +2,10 @@
 
 #include "ui/tagprog1.h"
 
-#include "id3v1/Id3.h"
 #include "id3v2/Idtag24.h"
 #include "platform/File.h"
 #include "platform/InOutError.h"
-#include "platform/codepage.h"
 #include "platform/rename.h"
-#include "renamer/renamer.h"
 #include "ui/addeditimage.h"
 #include "ui/addlang.h"
 #include "ui/editorpage.h"
@@ -16,30 +13,17 @@
 #include "ui/nativename.h"
 #include "ui/renamerpage.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
-#include <QTreeWidget>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 namespace tagvane {
-
-namespace {
-
-std::string toNative(const QString &s) {
-    return toNativePath(s);
-}
-
-} // namespace
 
 // ---- Places and small helpers
 
@@ -88,10 +72,10 @@ void TForm1::killTag() {
         return;
     // The header read sets OldTagSize and Id3v2present for this file; the
     // values and lists of the editor stay as they are.
-    const std::string path = toNative(selectionFullPath(row));
+    const std::string path = toNativePath(selectionFullPath(row));
     requireRegularFile(path, true);
     tag24->FileName = path;
-    tag24->ReadTag(toNative(pictureFolder_.path()), true);
+    tag24->ReadTag(toNativePath(pictureFolder_.path()), true);
     if (tag24->Id3v2present && tag24->OldTagSize() > 0)
         tag24->KillTag();
 }
@@ -109,7 +93,7 @@ void TForm1::deleteFile() {
     if (answer != UiPlatform::Button::Yes)
         return;
     // Erased for good; a failure leaves through the error box and keeps the row.
-    removeFile(toNative(selectionFullPath(row)));
+    removeFile(toNativePath(selectionFullPath(row)));
     removeCurrentSelectionRow();
     rereadFileList();
 }

@@ -214,12 +214,10 @@ void TForm1::buildFrame() {
     pageArea->setGeometry(80, 0, 585, 465);
     browser_ = new BrowserPage(*this, pageArea);
     pageArea->addWidget(browser_);
-    fileBrowserPage = browser_;
     editor_ = new TagEditorPage(*this, pageArea);
     pageArea->addWidget(editor_);
     renamer_ = new TurboRenamerPage(*this, pageArea);
     pageArea->addWidget(renamer_);
-    renamerPage = renamer_;
     // The enum value of the same name hides the class here.
     aboutPage = new tagvane::AboutPage(*this, pageArea);
     pageArea->addWidget(aboutPage);

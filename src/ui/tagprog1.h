@@ -156,8 +156,6 @@ public:
     QLabel *aboutLabel;
     ClickablePicture *aboutPicture;
     QStackedWidget *pageArea;
-    QWidget *fileBrowserPage;
-    QWidget *renamerPage;
     QWidget *aboutPage;
 
     // ---- File browser page

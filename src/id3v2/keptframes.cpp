@@ -43,11 +43,11 @@ bool hasDescription(std::string_view id) {
 }
 
 // A text through its terminator in `encoding`; the cursor moves past both.
-std::optional<std::string> terminated(const std::string &content, size_t &at, uint8_t encoding) {
+std::optional<std::string> terminated(std::string_view content, size_t &at, uint8_t encoding) {
     const size_t end = findTerminator(content, at, encoding);
     if (end == std::string::npos)
         return std::nullopt;
-    std::string text = decodeText(encoding, std::string_view(content).substr(at, end - at));
+    std::string text = decodeText(encoding, content.substr(at, end - at));
     at = end + terminatorSize(encoding);
     return text;
 }
@@ -248,10 +248,10 @@ void describeContent(const KeptFrame &f, const std::string &c, FrameSummary &s) 
     std::string_view data;
     if (auto v = keptValue(f)) {
         s.content = oneLine(v->text);
-    } else if (auto e = keptEntry(f)) {
+    } else if (auto e = keptEntry(f, ImageBytes::SizeOnly)) {
         std::string text = e->description;
         if (id == "APIC")
-            text += (text.empty() ? "" : ", ") + e->mime + ", " + bytesText(e->image.size());
+            text += (text.empty() ? "" : ", ") + e->mime + ", " + bytesText(e->imageSize);
         else
             text += (text.empty() ? "" : ": ") + oneLine(e->text);
         s.content = text;
@@ -316,6 +316,66 @@ void describeContent(const KeptFrame &f, const std::string &c, FrameSummary &s) 
     } else if (id == "RVA2" && ownerAndData(c, owner, data)) {
         s.content = owner;
     }
+}
+
+// A kept frame's content with its format flags undone, as a view: of the
+// frame's own bytes when no flag changes them, so that a picture is looked
+// at without a copy, else of the undone copy it holds. Neither copied nor
+// moved, as the view may point into itself.
+class PlainView {
+public:
+    explicit PlainView(const KeptFrame &frame) {
+        if ((frame.flags2 & (Grouped | Compressed | Encrypted | Unsynced | Length)) == 0) {
+            view_ = frame.content;
+        } else if (auto undone = plainContent(frame)) {
+            copy_ = std::move(*undone);
+            view_ = copy_;
+        } else {
+            readable_ = false;
+        }
+    }
+    PlainView(const PlainView &) = delete;
+    PlainView &operator=(const PlainView &) = delete;
+
+    explicit operator bool() const { return readable_; }
+    std::string_view operator*() const { return view_; }
+
+private:
+    std::string copy_;
+    std::string_view view_;
+    bool readable_ = true;
+};
+
+// The fields of an entry of frame `id` up to its text, value, URL or image,
+// and where that begins; nothing when a field is cut short.
+std::optional<size_t> entryFields(std::string_view id, std::string_view c, KeptEntry &e) {
+    if (c.empty())
+        return std::nullopt;
+    e.encoding = static_cast<uint8_t>(c[0]);
+    if (e.encoding > EncodingUtf8)
+        return std::nullopt;
+    size_t at = 1;
+    if (hasLanguage(id)) {
+        if (c.size() < 4)
+            return std::nullopt;
+        e.language = std::string(c.substr(1, 3));
+        at = 4;
+    }
+    if (id == "APIC") {
+        const size_t mimeEnd = c.find('\0', at);
+        if (mimeEnd == std::string_view::npos || mimeEnd + 1 >= c.size())
+            return std::nullopt;
+        e.mime = std::string(c.substr(at, mimeEnd - at));
+        e.pictureType = static_cast<uint8_t>(c[mimeEnd + 1]);
+        at = mimeEnd + 2;
+    }
+    if (hasDescription(id)) {
+        auto description = terminated(c, at, e.encoding);
+        if (!description)
+            return std::nullopt;
+        e.description = std::move(*description);
+    }
+    return at;
 }
 
 } // namespace
@@ -392,44 +452,25 @@ void replaceValue(std::vector<KeptFrame> &kept, const std::string &id, std::stri
     kept = std::move(out);
 }
 
-std::optional<KeptEntry> keptEntry(const KeptFrame &frame) {
+std::optional<KeptEntry> keptEntry(const KeptFrame &frame, ImageBytes image) {
     const std::string &id = frame.id;
     if (!hasDescription(id) && !hasLanguage(id))
         return std::nullopt;
-    auto content = plainContent(frame);
-    if (!content || content->empty())
+    const PlainView content(frame);
+    if (!content)
         return std::nullopt;
-    const std::string &c = *content;
     KeptEntry e;
-    e.encoding = static_cast<uint8_t>(c[0]);
-    if (e.encoding > EncodingUtf8)
+    const std::optional<size_t> at = entryFields(id, *content, e);
+    if (!at)
         return std::nullopt;
-    size_t at = 1;
-    if (hasLanguage(id)) {
-        if (c.size() < 4)
-            return std::nullopt;
-        e.language = c.substr(1, 3);
-        at = 4;
-    }
+    const std::string_view rest = (*content).substr(*at);
     if (id == "APIC") {
-        const size_t mimeEnd = c.find('\0', at);
-        if (mimeEnd == std::string::npos || mimeEnd + 1 >= c.size())
-            return std::nullopt;
-        e.mime = c.substr(at, mimeEnd - at);
-        e.pictureType = static_cast<uint8_t>(c[mimeEnd + 1]);
-        at = mimeEnd + 2;
-    }
-    if (hasDescription(id)) {
-        auto description = terminated(c, at, e.encoding);
-        if (!description)
-            return std::nullopt;
-        e.description = std::move(*description);
-    }
-    const std::string_view rest = std::string_view(c).substr(at);
-    if (id == "APIC")
-        e.image = std::string(rest);
-    else
+        e.imageSize = rest.size();
+        if (image == ImageBytes::Copied)
+            e.image = std::string(rest);
+    } else {
         e.text = decodeText(id == "WXXX" ? uint8_t{EncodingLatin1} : e.encoding, rest);
+    }
     return e;
 }
 
@@ -451,20 +492,28 @@ KeptFrame entryFrame(const std::string &id, const KeptEntry &entry) {
     return KeptFrame{id, 0, 0, std::move(c)};
 }
 
-std::string extractPicture(const KeptEntry &picture, const std::string &pictureFolder, int position) {
-    const std::string path = pictureFolder + pictureFileName(position, picture.mime + '\0');
-    writePictureFile(pictureFolder, path, [&](File &out) { out.write(picture.image.data(), picture.image.size()); });
+std::string extractPicture(const KeptFrame &picture, const std::string &pictureFolder, int position) {
+    if (picture.id != "APIC")
+        return {};
+    const PlainView content(picture);
+    KeptEntry e;
+    const std::optional<size_t> at = content ? entryFields(picture.id, *content, e) : std::nullopt;
+    if (!at)
+        return {};
+    const std::string_view image = (*content).substr(*at);
+    const std::string path = pictureFolder + pictureFileName(position, e.mime + '\0');
+    writePictureFile(pictureFolder, path, [&](File &out) { out.write(image.data(), image.size()); });
     return path;
 }
 
 bool shownInEditor(const KeptFrame &frame) {
-    return keptValue(frame).has_value() || keptEntry(frame).has_value();
+    return keptValue(frame).has_value() || keptEntry(frame, ImageBytes::SizeOnly).has_value();
 }
 
 bool shownInEditor(const KeptFrame &frame, const ID3v24 &tag) {
     if (const FrameMapRow *row = mapRow(frame.id))
         return (tag.*(row->member)).empty() && keptValue(frame).has_value();
-    return keptEntry(frame).has_value();
+    return keptEntry(frame, ImageBytes::SizeOnly).has_value();
 }
 
 const char *frameIdOf(std::string ID3v24::*member) {

@@ -49,20 +49,26 @@ struct KeptEntry {
     std::string text;        // the text, value or URL (WXXX: its Windows-1252 bytes decoded)
     std::string mime;        // APIC, without its NUL
     uint8_t pictureType = 0; // APIC
-    std::string image;       // APIC: the image bytes
+    std::string image;       // APIC: the image bytes, when they were asked for
+    size_t imageSize = 0;    // APIC: how many bytes the image has, always
 };
+// Whether an entry of a picture comes with a copy of its image bytes, or
+// only with their size (what a list shows, at no cost for a large picture).
+enum class ImageBytes { Copied, SizeOnly };
 // Nothing for another ID, an encrypted frame, an unknown encoding byte or
 // fields cut short (a description or MIME type without its terminator).
-std::optional<KeptEntry> keptEntry(const KeptFrame &frame);
+std::optional<KeptEntry> keptEntry(const KeptFrame &frame, ImageBytes image = ImageBytes::Copied);
 // The frame of `id` ("COMM", "USLT", "TXXX", "WXXX", "USER" or "APIC") that
 // carries the entry: encoding 0 when all its texts fit Windows-1252, else
 // UTF-8. The entry's own encoding is not looked at.
 KeptFrame entryFrame(const std::string &id, const KeptEntry &entry);
 
-// Writes a kept picture's image into the picture folder, named as the
-// readers name the picture at `position` of the list, and returns the path.
-// A file that the write leaves half done is removed before the error goes on.
-std::string extractPicture(const KeptEntry &picture, const std::string &pictureFolder, int position);
+// Writes the image of a kept picture (a frame keptEntry takes) into the
+// picture folder, straight from the frame's bytes, named as the readers name
+// the picture at `position` of the list, and returns the path; empty, and
+// nothing written, for a frame that holds no picture. A file that the write
+// leaves half done is removed before the error goes on.
+std::string extractPicture(const KeptFrame &picture, const std::string &pictureFolder, int position);
 
 // Whether the editor shows the frame in a field or an entry list (pictures
 // included). With the tag, a single value only counts where the model's own

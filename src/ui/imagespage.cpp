@@ -160,7 +160,7 @@ void ImagesPage::fillRows() {
     }
     int n = pictures.Count;
     for (size_t at : keptRows()) {
-        const KeptEntry e = *keptEntry(tag.KeptFrames()[at]);
+        const KeptEntry e = *keptEntry(tag.KeptFrames()[at], ImageBytes::SizeOnly);
         auto *row = new QTreeWidgetItem(list);
         row->setText(0, QString::number(++n));
         row->setText(1, QString::fromStdString(e.description));
@@ -175,7 +175,7 @@ std::vector<size_t> ImagesPage::keptRows() const {
     std::vector<size_t> rows;
     const std::vector<KeptFrame> &kept = form_.tag24->KeptFrames();
     for (size_t i = 0; i < kept.size(); ++i)
-        if (kept[i].id == "APIC" && keptEntry(kept[i]))
+        if (kept[i].id == "APIC" && keptEntry(kept[i], ImageBytes::SizeOnly))
             rows.push_back(i);
     return rows;
 }
@@ -189,8 +189,7 @@ void ImagesPage::extractKeptPictures() {
     PictureFolder &folder = form_.pictureFolder();
     int n = keptPictureNumbers;
     for (size_t at : keptRows()) {
-        const std::string path =
-            extractPicture(*keptEntry(form_.tag24->KeptFrames()[at]), toNativePath(folder.path()), ++n);
+        const std::string path = extractPicture(form_.tag24->KeptFrames()[at], toNativePath(folder.path()), ++n);
         folder.rememberExtracted(fromNativePath(path));
         keptFiles_.push_back(path);
     }
@@ -286,7 +285,7 @@ void ImagesPage::editPicture() {
     } else {
         keepFilesInStep();
         keptAt = keptRows()[size_t(p - count - 1)];
-        keptPicture = keptEntry(tag.KeptFrames()[*keptAt]);
+        keptPicture = keptEntry(tag.KeptFrames()[*keptAt], ImageBytes::SizeOnly);
         shown = dialogPicture(*keptPicture, keptFiles_[size_t(p - count - 1)]);
     }
     const std::optional<TForm3::Picture> picture = form_.Form3->executeEdit(shown);
@@ -299,14 +298,16 @@ void ImagesPage::editPicture() {
         const bool sameFile = picture->pictureFile == shown.pictureFile;
         const bool sameType = picture->pictureType == shown.pictureType;
         // Confirmed unchanged, the frame stays as it was stored, byte for byte.
-        if (sameFile && sameType && picture->mime == shown.mime && descriptionText(*picture) == descriptionText(shown))
-            return;
-        std::string image = sameFile ? std::move(keptPicture->image) : readWholeFile(picture->pictureFile);
-        std::vector<KeptFrame> kept = tag.KeptFrames();
-        kept[*keptAt] = pictureFrame(*picture, std::move(image),
-                                     sameType ? std::optional<uint8_t>(keptPicture->pictureType) : std::nullopt);
-        tag.SetKeptFrames(std::move(kept));
-        keptFiles_[size_t(p - count - 1)] = picture->pictureFile;
+        if (!sameFile || !sameType || picture->mime != shown.mime ||
+            descriptionText(*picture) != descriptionText(shown)) {
+            std::string image =
+                sameFile ? keptEntry(tag.KeptFrames()[*keptAt])->image : readWholeFile(picture->pictureFile);
+            std::vector<KeptFrame> kept = tag.KeptFrames();
+            kept[*keptAt] = pictureFrame(*picture, std::move(image),
+                                         sameType ? std::optional<uint8_t>(keptPicture->pictureType) : std::nullopt);
+            tag.SetKeptFrames(std::move(kept));
+            keptFiles_[size_t(p - count - 1)] = picture->pictureFile;
+        }
     } else if (picture->utf8) {
         // Read first: a picture file that cannot be read leaves the entry where it was.
         std::string image = readWholeFile(picture->pictureFile);
@@ -356,7 +357,8 @@ void ImagesPage::exportPicture() {
         mime = pictures.Mime[p];
         description = textUpToNul(pictures.Description[p]);
     } else {
-        const KeptEntry e = *keptEntry(form_.tag24->KeptFrames()[keptRows()[size_t(p - pictures.Count - 1)]]);
+        const KeptEntry e =
+            *keptEntry(form_.tag24->KeptFrames()[keptRows()[size_t(p - pictures.Count - 1)]], ImageBytes::SizeOnly);
         mime = e.mime;
         description = QString::fromStdString(e.description);
     }

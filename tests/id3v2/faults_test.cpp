@@ -193,7 +193,7 @@ TEST(Faults, APictureFileThatAFailureCutsShortIsRemoved) {
          [&](const TempFolder &dir) {
              // encoding 1, MIME type, type byte, description with its two-byte terminator
              const tagvane::KeptFrame frame{"APIC", 0, 0, "\x01image/png" + NUL + "\x03" + leD + NUL + NUL + image};
-             tagvane::extractPicture(*tagvane::keptEntry(frame), dir.pictures(), 101);
+             tagvane::extractPicture(frame, dir.pictures(), 101);
          }},
     };
     // encoding 0, MIME type, type byte, description

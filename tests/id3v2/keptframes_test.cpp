@@ -218,6 +218,11 @@ TEST(KeptFrameEntries, EntriesOfTheSixKindsInEveryEncoding) {
                       "en"),
          false,
          {}},
+        // FF 00 stands for FF in an unsynchronised frame
+        {"unsynchronised picture",
+         kept("APIC", "\x03image/jpeg" + NUL + "\x03" + "d" + NUL + bytes("\xFF\x00\xD8\xFF\x00\xE0", 6), 0, 0x02),
+         true,
+         {3, "", "d", "", "image/jpeg", 3, "\xFF\xD8\xFF\xE0"}},
         {"picture without the end of its MIME type", kept("APIC", "\x01image/png"), false, {}},
         {"unknown encoding byte", kept("TXXX", "\x05k" + NUL + "v"), false, {}},
         {"encrypted comment",
@@ -243,6 +248,59 @@ TEST(KeptFrameEntries, EntriesOfTheSixKindsInEveryEncoding) {
         EXPECT_EQ(e->mime, c.expected.mime) << c.what;
         EXPECT_EQ(int(e->pictureType), int(c.expected.pictureType)) << c.what;
         EXPECT_EQ(e->image, c.expected.image) << c.what;
+        EXPECT_EQ(e->imageSize, c.expected.image.size()) << c.what;
+        // Without the image bytes, the same entry and the image's size.
+        const auto fields = tagvane::keptEntry(c.frame, tagvane::ImageBytes::SizeOnly);
+        ASSERT_TRUE(fields) << c.what;
+        EXPECT_EQ(fields->description, c.expected.description) << c.what;
+        EXPECT_EQ(fields->text, c.expected.text) << c.what;
+        EXPECT_EQ(fields->mime, c.expected.mime) << c.what;
+        EXPECT_EQ(fields->image, "") << c.what;
+        EXPECT_EQ(fields->imageSize, c.expected.image.size()) << c.what;
+    }
+}
+
+// A kept picture's image goes into the picture folder as it stands in the
+// frame, its format flags undone, named as the readers name a picture.
+TEST(KeptFrameEntries, APictureIsWrittenOutFromItsFrame) {
+    const std::string image = bytes("\x89PNG\0\xFF\xE0", 7);
+    struct Case {
+        const char *what;
+        KeptFrame frame;
+        std::string name; // empty: nothing is written
+    } cases[] = {
+        {"UTF-16 description",
+         kept("APIC", "\x01image/png" + NUL + "\x03" +
+                          bytes("\xFF\xFE"
+                                "d\0\0\0",
+                                6) +
+                          image),
+         "101image.png"},
+        // the image's FF E0 unsynchronised as FF 00 E0
+        {"unsynchronised",
+         kept("APIC", "\x03image/png" + NUL + "\x03" + "d" + NUL + bytes("\x89PNG\0\xFF\x00\xE0", 8), 0, 0x02),
+         "101image.png"},
+        // type 0, an empty description
+        {"JPEG, empty description", kept("APIC", "\x03image/jpeg" + NUL + NUL + NUL + image), "101image.jpg"},
+        {"no picture", kept("COMM", "\x03eng" + NUL + "text"), ""},
+        {"picture without its description's end",
+         kept("APIC", "\x01image/png" + NUL +
+                          bytes("\x03\xFF\xFE"
+                                "d\0",
+                                5)),
+         ""},
+    };
+    for (const Case &c : cases) {
+        TempFolder dir;
+        const std::string path = tagvane::extractPicture(c.frame, dir.pictures(), 101);
+        if (c.name.empty()) {
+            EXPECT_EQ(path, "") << c.what;
+            EXPECT_FALSE(fs::exists(dir.pictures()) && !namesIn(dir.pictures()).empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(path, dir.pictures() + c.name) << c.what;
+        EXPECT_EQ(namesIn(dir.pictures()), std::vector<std::string>{c.name}) << c.what;
+        EXPECT_EQ(readFile(path), image) << c.what;
     }
 }
 

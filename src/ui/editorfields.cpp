@@ -221,6 +221,14 @@ void EditorFields::build(QWidget *const (&subPages)[8], UiPlatform &platform) {
         control->setObjectName(QString::fromLatin1(f.name));
         control->setGeometry(place);
         label->setBuddy(control);
+        // The mark follows the text as the user types it.
+        if (f.v2 != nullptr) {
+            if (f.edit != nullptr)
+                QObject::connect(this->*f.edit, &QLineEdit::textChanged, control, [this, &f] { refreshMark(f); });
+            else
+                QObject::connect(this->*f.combo, &QComboBox::currentTextChanged, control,
+                                 [this, &f] { refreshMark(f); });
+        }
     }
     fillPickLists();
 
@@ -276,6 +284,15 @@ QString EditorFields::controlText(const Field &f) const {
     return combo->currentText();
 }
 
+void EditorFields::refreshMark(const Field &f) {
+    const auto &shown = shownValues_[size_t(&f - table().data())];
+    const QString text = controlText(f);
+    // Dates and languages are written as ASCII codes whatever is typed.
+    const bool asTyped = f.conversion != Conversion::Date && f.conversion != Conversion::Language;
+    const bool leftAlone = shown && shown->text == text;
+    markStoredAsUnicode(control(f), leftAlone ? shown->unicode : asTyped && !fitsCp1252(text.toStdString()));
+}
+
 void EditorFields::showField(const Field &f, const std::string &bytes) {
     const size_t index = size_t(&f - table().data());
     switch (f.conversion) {
@@ -312,6 +329,8 @@ void EditorFields::showField(const Field &f, const std::string &bytes) {
         shownValues_[index].reset();
     else
         shownValues_[index] = ShownValue{controlText(f), bytes};
+    if (f.v2 != nullptr)
+        refreshMark(f);
 }
 
 std::string EditorFields::collectField(const Field &f) const {
@@ -430,8 +449,9 @@ void EditorFields::showKept(const ID3v24 &tag) {
         case Conversion::V1Genre:
             break;
         }
-        markStoredAsUnicode(control(f), value->encoding != 0);
-        shownValues_[size_t(&f - table().data())] = ShownValue{controlText(f), std::string(), true};
+        shownValues_[size_t(&f - table().data())] =
+            ShownValue{controlText(f), std::string(), true, value->encoding != 0};
+        refreshMark(f);
     }
 }
 
@@ -447,6 +467,7 @@ void EditorFields::showDates(const ID3v24 &tag) {
             continue;
         showDate(this->*f.edit, tag.*f.v2);
         shownValues_[size_t(&f - table().data())] = ShownValue{controlText(f), tag.*f.v2};
+        refreshMark(f);
     }
 }
 

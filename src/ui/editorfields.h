@@ -92,8 +92,13 @@ private:
     struct ShownValue {
         QString text;
         std::string bytes;
-        bool kept = false; // shown from a kept frame, the model's value being empty
+        bool kept = false;    // shown from a kept frame, the model's value being empty
+        bool unicode = false; // that frame's text is UTF-16 or UTF-8
     };
+    // Marks an ID3v2.4 field when its value is stored, or will be written, as
+    // Unicode: the value shown from a UTF-16 or UTF-8 frame while the user
+    // leaves it alone, or typed text that Windows-1252 lacks.
+    void refreshMark(const Field &f);
     // Per table index: what the last read put into the control.
     std::vector<std::optional<ShownValue>> shownValues_;
 };

@@ -290,6 +290,76 @@ TEST_F(UnicodeTest, EditedInWindows1252WhenItFitsElseUtf8AndRemovedWhenEmptied) 
     expectMutagenFrame(tag, "TCOM", 3, {QStringLiteral("\u4f5c\u66f2")});
 }
 
+// The mark tells how a value is stored, or will be written: it stays on a
+// value stored as Unicode while the user leaves it alone, goes when the text
+// is changed to one Windows-1252 holds (written with encoding 0), and comes
+// on any field whose typed text Windows-1252 lacks (written as UTF-8).
+TEST_F(UnicodeTest, TheMarkFollowsTheTextAsTyped) {
+    const QString path = makeFile("a.mp3"); // UTF-16 title, UTF-8 artist, Latin-1 album
+    {
+        // A recording time stored in UTF-16 too.
+        TagLib::MPEG::File f(path.toStdString().c_str());
+        auto *date = new TagLib::ID3v2::TextIdentificationFrame("TDRC", String::UTF16);
+        date->setText("2020-05-04");
+        f.ID3v2Tag(true)->addFrame(date);
+        ASSERT_TRUE(f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v4));
+    }
+    openEditor({0});
+    auto *title = find<QLineEdit>("Edit1");
+    auto *album = find<QLineEdit>("Edit3");
+    auto *genre = find<QComboBox>("ComboBox1");
+    auto *recorded = find<QLineEdit>("MaskEdit1");
+    ASSERT_TRUE(markedStoredAsUnicode(title));
+    ASSERT_TRUE(markedStoredAsUnicode(recorded));
+    ASSERT_FALSE(markedStoredAsUnicode(album));
+    ASSERT_FALSE(markedStoredAsUnicode(genre));
+
+    const struct {
+        QWidget *field;
+        QString typed;
+        bool marked;
+    } steps[] = {
+        {title, QStringLiteral("Plain title"), false},      // encoding 0 now
+        {title, PolishJapanese + u'!', true},               // UTF-8
+        {title, PolishJapanese, true},                      // back to the stored value, stored as it was
+        {album, QStringLiteral("Caf\u00e9 \u20ac"), false}, // Windows-1252 holds both
+        {album, QStringLiteral("\u0141\u00f3d\u017a"), true},
+        {album, QStringLiteral("Plain Album"), false},
+        {genre, QStringLiteral("J-\u30dd\u30c3\u30d7"), true},
+        {genre, QStringLiteral("Rock"), false},
+        {recorded, QStringLiteral("05.05.2020"), false}, // a date is written as ASCII
+    };
+    for (const auto &s : steps) {
+        if (auto *edit = qobject_cast<QLineEdit *>(s.field)) {
+            edit->selectAll();
+            typeText(edit, s.typed);
+            ASSERT_EQ(edit->text(), s.typed);
+        } else {
+            static_cast<QComboBox *>(s.field)->setEditText(s.typed);
+        }
+        EXPECT_EQ(markedStoredAsUnicode(s.field), s.marked) << s.typed.toStdString();
+        EXPECT_EQ(s.field->toolTip(), s.marked ? storedAsUnicodeHint() : QString()) << s.typed.toStdString();
+    }
+    // A user text edited to Windows-1252 text is no longer marked in its list.
+    clickRow(find<QTreeWidget>("ListView7"), 0);
+    whenShown(*dialog, [&] {
+        dialog->textEdit()->setPlainText(QStringLiteral("fine"));
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    });
+    clickNamed("userTextEditButton");
+    EXPECT_EQ(find<QTreeWidget>("ListView7")->topLevelItem(0)->toolTip(2), QString());
+
+    // What the marks said is what is written.
+    album->setText(QStringLiteral("\u0141\u00f3d\u017a"));
+    clickNamed("writeTagButton");
+    const mutagen::Tag tag = mutagen::read(path);
+    expectMutagenFrame(tag, "TIT2", 1, {PolishJapanese});
+    expectMutagenFrame(tag, "TALB", 3, {QStringLiteral("\u0141\u00f3d\u017a")});
+    expectMutagenFrame(tag, "TCON", 0, {QStringLiteral("Rock")});
+    expectMutagenFrame(tag, "TDRC", 0, {QStringLiteral("2020-05-05")});
+    expectMutagenFrame(tag, "TXXX", 0, {QStringLiteral("fine")});
+}
+
 // Opened in the entry dialog and confirmed without a change, an entry stored
 // as Unicode is as untouched as one never opened: its frame is written back
 // byte for byte. Each of these would come out different if it were written

@@ -51,13 +51,12 @@ public:
         Dropped.clear();
     }
 
-    // A block for a kept frame's n bytes and `room` to grow, of size n; the
-    // spare one for a large frame that it holds.
-    std::string contentBlock(size_t n, size_t room) {
+    // A block for a kept frame's n bytes, of size n; the spare one for a
+    // large frame that it holds.
+    std::string contentBlock(size_t n) {
         std::string block;
-        if (n >= SpareFrom && Spare.capacity() >= n + room)
+        if (n >= SpareFrom && Spare.capacity() >= n)
             block.swap(Spare);
-        block.reserve(n + room);
         block.resize(n);
         return block;
     }

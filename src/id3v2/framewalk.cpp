@@ -20,8 +20,6 @@ namespace {
 // Enough for the text frames of nearly every tag in one read; the bytes of a
 // picture beyond it go from file to file without passing through memory.
 constexpr size_t ReadAhead = 16 * 1024;
-// What bringing a kept frame's fixed fields to version 2.4 may add to it.
-constexpr size_t ConversionRoom = 16;
 // A compressed frame may not inflate to more than this.
 constexpr size_t InflateLimit = 64u * 1024 * 1024;
 
@@ -416,12 +414,23 @@ private:
             version_.major == 4 ? !tag_.framesUnsynced || (h.flags2 & Unsynced24) : !transformed(tag_, h);
         if (asStored) {
             // Read straight into place: a large frame (the picture of a
-            // version 2.2 tag) is copied once, not once per step. The room
-            // to spare lets a conversion to version 2.4 grow the frame's
-            // fixed fields (a picture's image format into a MIME type)
-            // without moving it to a larger block.
-            f.content = store_.contentBlock(static_cast<size_t>(h.size), version_.major == 4 ? 0 : ConversionRoom);
-            input_.read(h.contentOffset, reinterpret_cast<uint8_t *>(f.content.data()), f.content.size());
+            // version 2.2 tag) is copied once, not once per step. A start
+            // that the version rewrites is rewritten first, so the bytes
+            // after it land where they stay.
+            std::string head;
+            uint64_t skip = 0;
+            if (version_.rewriteHead != nullptr && h.size >= HeadLength) {
+                uint8_t stored[HeadLength];
+                input_.read(h.contentOffset, stored, HeadLength);
+                if (auto rewritten = version_.rewriteHead(h.id, stored, h.size)) {
+                    head = std::move(*rewritten);
+                    skip = HeadLength;
+                }
+            }
+            f.content = store_.contentBlock(head.size() + static_cast<size_t>(h.size - skip));
+            std::copy(head.begin(), head.end(), f.content.begin());
+            input_.read(h.contentOffset + skip, reinterpret_cast<uint8_t *>(f.content.data()) + head.size(),
+                        static_cast<size_t>(h.size - skip));
             if (version_.major != 4)
                 f.flags2 = 0;
         } else {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,14 @@ struct VersionDescription {
     uint8_t discardMask;                // first flag byte: discard the frame when the tag is altered
     // Brings a kept frame to version 2.4 (its content already decoded).
     KeptVerdict (*convertKept)(KeptFrame &frame, DateParts &date);
+    // The bytes that take the place of the first HeadLength bytes of a kept
+    // frame's content of `size` bytes, when bringing the frame to version
+    // 2.4 changes their length (a version 2.2 picture's image format
+    // becomes a MIME type); nothing otherwise. Applied before the rest of
+    // the content is read, so that a large frame is not moved afterwards.
+    std::optional<std::string> (*rewriteHead)(const std::string &id, const uint8_t *head, uint64_t size);
 };
+inline constexpr size_t HeadLength = 4;
 
 extern const VersionDescription Version24;
 extern const VersionDescription Version23;

@@ -52,19 +52,26 @@ KeptVerdict convert(KeptFrame &f, DateParts &date) {
             id24 = pair[1];
     if (id24 == nullptr)
         return KeptVerdict::Drop;
-    if (f.id == "PIC") {
-        // Encoding, image format (3), picture type, description, data.
-        if (f.content.size() < 5)
-            return KeptVerdict::Drop;
-        f.content.replace(1, 3, mimeOf(f.content.substr(1, 3)) + std::string(1, '\0'));
-    }
+    // The picture's format became a MIME type as it was read (rewriteHead).
+    if (f.id == "PIC" && f.content.size() < 5)
+        return KeptVerdict::Drop;
     f.id = id24;
     f.flags1 = f.flags2 = 0;
     return KeptVerdict::Keep;
 }
 
+// PIC: encoding, image format (3), picture type, description, data; APIC
+// has a MIME type and its NUL where the format was.
+std::optional<std::string> rewriteHead(const std::string &id, const uint8_t *head, uint64_t size) {
+    if (id != "PIC" || size < 5)
+        return std::nullopt;
+    return std::string(1, static_cast<char>(head[0])) +
+           mimeOf(std::string(reinterpret_cast<const char *>(head) + 1, 3)) + std::string(1, '\0');
+}
+
 } // namespace
 
-const VersionDescription Version22 = {"2.2", 2, 6, 3, size24, &FrameMapRow::v22, 0x00, false, 0x00, convert};
+const VersionDescription Version22 = {"2.2", 2,     6,    3,       size24,     &FrameMapRow::v22,
+                                      0x00,  false, 0x00, convert, rewriteHead};
 
 } // namespace tagvane

@@ -86,6 +86,7 @@ KeptVerdict convert(KeptFrame &f, DateParts &date) {
 
 } // namespace
 
-const VersionDescription Version23 = {"2.3", 3, 10, 4, plainSize, &FrameMapRow::v23, 0x80, true, 0x80, convert};
+const VersionDescription Version23 = {"2.3", 3,    10,   4,       plainSize, &FrameMapRow::v23,
+                                      0x80,  true, 0x80, convert, nullptr};
 
 } // namespace tagvane

@@ -5,6 +5,7 @@
 
 namespace tagvane {
 
-const VersionDescription Version24 = {"2.4", 4, 10, 4, syncsafeSize, &FrameMapRow::v24, 0xC0, true, 0x40, nullptr};
+const VersionDescription Version24 = {"2.4", 4,    10,   4,       syncsafeSize, &FrameMapRow::v24,
+                                      0xC0,  true, 0x40, nullptr, nullptr};
 
 } // namespace tagvane

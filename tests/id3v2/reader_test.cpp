@@ -475,6 +475,39 @@ TEST(Readers, KeptPicturesOfVersion22ArriveWholeReadAfterRead) {
     }
 }
 
+// A version 2.2 picture names its image format in three letters; kept as
+// APIC, the format becomes a MIME type ("image/" and the format in lower
+// case, JPG as jpeg) followed by its NUL, a link ("-->") stays one, and
+// everything else stays as stored. Too short for its fixed fields, it goes.
+TEST(Readers, Version22PicturesBecomeApicFrames) {
+    struct Case {
+        std::string content;
+        std::string kept; // empty: dropped
+    };
+    const Case cases[] = {
+        {NUL + "JPG" + "\x03" + NUL + "data", NUL + "image/jpeg" + NUL + "\x03" + NUL + "data"},
+        {NUL + "Jpg" + "\x03" + NUL + "data", NUL + "image/jpeg" + NUL + "\x03" + NUL + "data"},
+        {NUL + "PNG" + "\x14" + "band" + NUL + "x", NUL + "image/png" + NUL + "\x14" + "band" + NUL + "x"},
+        {"\x01" + std::string("-->") + "\x03" + "\xFF\xFE" + NUL + NUL + "http://x/",
+         "\x01" + std::string("-->") + NUL + "\x03" + "\xFF\xFE" + NUL + NUL + "http://x/"},
+        {NUL + "JPG" + "\x03", NUL + "image/jpeg" + NUL + "\x03"},
+        {NUL + "JPG", ""},
+    };
+    for (const Case &c : cases) {
+        Reader r;
+        r.read(tag(2, frame22("TT2", NUL + "t") + frame22("PIC", c.content)));
+        EXPECT_EQ(r.tag.Title, "t");
+        const auto &kept = r.tag.KeptFrames();
+        if (c.kept.empty()) {
+            EXPECT_TRUE(kept.empty()) << c.content;
+            continue;
+        }
+        ASSERT_EQ(kept.size(), 1u) << c.content;
+        EXPECT_EQ(kept[0].id, "APIC");
+        EXPECT_EQ(kept[0].content, c.kept);
+    }
+}
+
 TEST(Readers, ReadOnlyFilesCanBeRead) {
     // The running test program cannot be opened for writing, not even by root
     // ("Text file busy"), so reading it shows that ReadTag asks for reading only.

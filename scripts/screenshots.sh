@@ -12,5 +12,5 @@ out="$PWD/$build/screenshots"
 rm -rf "$out"
 mkdir -p "$out"
 QT_QPA_PLATFORM=offscreen TAGVANE_SCREENSHOT_DIR="$out" \
-  "$build/tests/tagvane_tests_ui" --gtest_filter='LayoutTest.*:PicturesPage.ChoosingARow*:PicturesPage.ReplacedPicture*:UnicodeTest.ValuesInManyScripts*:UnicodeTest.TheFootsCount*:UnicodePictures.Listed*'
+  "$build/tests/tagvane_tests_ui" --gtest_filter='LayoutTest.*:PicturesPage.ChoosingARow*:PicturesPage.ReplacedPicture*:UnicodeTest.ValuesInManyScripts*:UnicodeTest.TheFootsCount*:UnicodeTest.TheEntryDialogMarks*:UnicodePictures.Listed*'
 ls "$out"/*.png

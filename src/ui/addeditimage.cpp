@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "ui/addlang.h"
 #include "ui/tagtext.h"
+#include "ui/unicodemark.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -94,6 +95,9 @@ TForm3::TForm3(UiPlatform &platform, QWidget *parent) : QDialog(parent), platfor
     connect(fitToWindowButton_, &QRadioButton::clicked, this, &TForm3::applySizeRuleToShownPicture);
     connect(addButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(descriptionEdit_, &QLineEdit::textChanged, this, &TForm3::refreshMark);
+    connect(pathEdit_, &QLineEdit::textChanged, this, &TForm3::refreshMark);
+    connect(typeCombo_, &QComboBox::currentIndexChanged, this, &TForm3::refreshMark);
 }
 
 void TForm3::showEvent(QShowEvent *event) {
@@ -118,6 +122,13 @@ void TForm3::setupAdd() {
     pathEdit_->clear();
     typeCombo_->setCurrentIndex(-1);
     imageView_->setViewVisible(false);
+    storedAsUnicode_ = false;
+    refreshMark();
+}
+
+void TForm3::refreshMark() {
+    const Picture now = collect();
+    markStoredAsUnicode(descriptionEdit_, now.utf8 || (storedAsUnicode_ && now == setUpAs_));
 }
 
 void TForm3::setupEdit(const Picture &entry) {
@@ -136,6 +147,9 @@ void TForm3::setupEdit(const Picture &entry) {
         showErrorBox(platform_, QString::fromLocal8Bit(e.what()));
     }
     mime_ = formatLabel_->text();
+    setUpAs_ = collect();
+    storedAsUnicode_ = entry.storedAsUnicode;
+    refreshMark();
 }
 
 TForm3::Picture TForm3::collect() const {
@@ -173,6 +187,7 @@ void TForm3::loadFile() {
     lastOpenedPicture_ = *picked;
     mime_ = mimeTypeForPictureFile(*picked);
     formatLabel_->setText(mime_);
+    refreshMark();
     try {
         imageView_->showFile(*picked, sizeRule());
     } catch (const std::exception &e) {

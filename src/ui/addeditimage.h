@@ -35,6 +35,11 @@ public:
         std::string mime;
         std::string pictureFile;
         bool utf8 = false;
+        // Given for an edit: the picture's frame stores its description as
+        // UTF-16 or UTF-8, so the dialog marks the description while the
+        // entry is left as it is. Never set by collect.
+        bool storedAsUnicode = false;
+        bool operator==(const Picture &) const = default;
     };
 
     explicit TForm3(UiPlatform &platform, QWidget *parent = nullptr);
@@ -81,11 +86,17 @@ protected:
 
 private:
     void applySizeRuleToShownPicture();
+    // Marks the description while the picture is stored, or will be written,
+    // with it in Unicode: left as it was stored as UTF-16 or UTF-8, or
+    // holding characters Windows-1252 lacks.
+    void refreshMark();
 
     UiPlatform &platform_;
     QString mime_;
     QString pictureFolder_;
     QString lastOpenedPicture_;
+    Picture setUpAs_; // what collect gave right after the setup for an edit
+    bool storedAsUnicode_ = false;
 
     ImageView *imageView_;
     QLineEdit *descriptionEdit_;

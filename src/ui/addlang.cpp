@@ -5,6 +5,7 @@
 #include "languages/languages.h"
 #include "platform/fileio.h"
 #include "ui/tagtext.h"
+#include "ui/unicodemark.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -150,11 +151,23 @@ TForm2::TForm2(UiPlatform &platform, QWidget *parent) : QDialog(parent), platfor
     connect(confirmButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     connect(importButton_, &QPushButton::clicked, this, &TForm2::importText);
+    connect(descriptionEdit_, &QLineEdit::textChanged, this, &TForm2::refreshMarks);
+    connect(textEdit_, &QPlainTextEdit::textChanged, this, &TForm2::refreshMarks);
+    connect(languageCombo_, &QComboBox::currentIndexChanged, this, &TForm2::refreshMarks);
 }
 
 void TForm2::setup(Mode mode, const Entry &entry) {
     showEntry(mode, entry);
     setUpAs_ = collect();
+    storedAsUnicode_ = layoutOf(mode).edit && entry.storedAsUnicode;
+    refreshMarks();
+}
+
+void TForm2::refreshMarks() {
+    const Entry now = collect();
+    const bool marked = now.utf8 || (storedAsUnicode_ && now == setUpAs_);
+    markStoredAsUnicode(descriptionEdit_, marked);
+    markStoredAsUnicode(textEdit_, marked);
 }
 
 void TForm2::showEntry(Mode mode, const Entry &entry) {

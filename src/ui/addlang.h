@@ -46,6 +46,10 @@ public:
         std::string language;
         std::string text;
         bool utf8 = false;
+        // Given for an edit: the entry's frame stores its texts as UTF-16 or
+        // UTF-8, so the dialog marks its text fields while they are left as
+        // they are. Never set by collect.
+        bool storedAsUnicode = false;
         bool operator==(const Entry &) const = default;
     };
 
@@ -86,10 +90,15 @@ protected:
 
 private:
     void showEntry(Mode mode, const Entry &entry);
+    // Marks the description and the text while the entry is stored, or will
+    // be written, as Unicode: left as it was stored as UTF-16 or UTF-8, or
+    // holding characters Windows-1252 lacks.
+    void refreshMarks();
 
     UiPlatform &platform_;
     Mode mode_ = Mode::AddLyric;
     Entry setUpAs_; // what collect gave right after setup
+    bool storedAsUnicode_ = false;
     QString importFolder_;
     QString lastImportedFile_;
     // The language names as bytes, in pick-list order.

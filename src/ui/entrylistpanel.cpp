@@ -264,7 +264,7 @@ void EntryListPanel::edit() {
     } else {
         keptAt = keptRows()[size_t(p - count - 1)];
         const KeptEntry k = *keptEntry(tag.KeptFrames()[*keptAt]);
-        shown = TForm2::Entry{k.description + '\0', k.language, k.text, true};
+        shown = TForm2::Entry{k.description + '\0', k.language, k.text, true, k.encoding != 0};
     }
     const std::optional<TForm2::Entry> e = form_.Form2->execute(kind_.editMode, shown);
     if (!e)

@@ -57,7 +57,7 @@ ImageView::SizeRule sizeRule(const QRadioButton *originalSize) {
 
 // A kept picture as the dialog shows it.
 TForm3::Picture dialogPicture(const KeptEntry &e, const std::string &file) {
-    return {e.description + '\0', PictureTypeName(e.pictureType), e.mime + '\0', file, true};
+    return {e.description + '\0', PictureTypeName(e.pictureType), e.mime + '\0', file, true, e.encoding != 0};
 }
 
 QString descriptionText(const TForm3::Picture &p) {

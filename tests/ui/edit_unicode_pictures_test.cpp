@@ -260,6 +260,48 @@ TEST_F(UnicodePictures, LeftAloneTheyAreWrittenBackByteForByte) {
     EXPECT_EQ(descriptions, (QStringList{QStringLiteral("Plain cover"), ZoeBack, PolishJapanese}));
 }
 
+// The dialog marks the description while the picture is stored with it in
+// Unicode and left as it is, and whenever it holds text Windows-1252 lacks.
+TEST_F(UnicodePictures, TheDialogMarksADescriptionStoredAsUnicode) {
+    makeThreePictures();
+    openEditor({0});
+    showImagesPage();
+    auto *description = pictureDialog->descriptionEdit();
+    int shown = 0;
+    chooseRow(1); // the UTF-16 one
+    whenShown(*pictureDialog, [&] {
+        ++shown;
+        EXPECT_TRUE(markedStoredAsUnicode(description));
+        EXPECT_EQ(description->toolTip(), storedAsUnicodeHint());
+        description->setText(QStringLiteral("Zo\u00eb"));
+        EXPECT_FALSE(markedStoredAsUnicode(description)); // would be written in Windows-1252
+        description->setText(ZoeBack);
+        EXPECT_TRUE(markedStoredAsUnicode(description));
+        pictureDialog->typeCombo()->setCurrentIndex(0);
+        EXPECT_FALSE(markedStoredAsUnicode(description)); // changed: Windows-1252 holds it
+        description->setText(Hyoshi);
+        EXPECT_TRUE(markedStoredAsUnicode(description)); // UTF-8
+        QTest::mouseClick(pictureDialog->cancelButton(), Qt::LeftButton);
+    });
+    clickNamed("pictureEditButton");
+    chooseRow(0); // the model's own, in Latin-1
+    whenShown(*pictureDialog, [&] {
+        ++shown;
+        EXPECT_FALSE(markedStoredAsUnicode(description));
+        QTest::mouseClick(pictureDialog->cancelButton(), Qt::LeftButton);
+    });
+    clickNamed("pictureEditButton");
+    whenShown(*pictureDialog, [&] {
+        ++shown;
+        EXPECT_FALSE(markedStoredAsUnicode(description));
+        typeText(description, Hyoshi);
+        EXPECT_TRUE(markedStoredAsUnicode(description));
+        QTest::mouseClick(pictureDialog->cancelButton(), Qt::LeftButton);
+    });
+    clickNamed("pictureAddButton");
+    EXPECT_EQ(shown, 3);
+}
+
 TEST_F(UnicodePictures, EditedInWindows1252WhenItFitsElseUtf8) {
     const QString path = makeThreePictures();
     openEditor({0});

@@ -360,6 +360,49 @@ TEST_F(UnicodeTest, TheMarkFollowsTheTextAsTyped) {
     expectMutagenFrame(tag, "TXXX", 0, {QStringLiteral("fine")});
 }
 
+// The entry dialog marks the description and the text the same way: while
+// an entry stored as Unicode is left as it is, and whenever they hold text
+// Windows-1252 lacks.
+TEST_F(UnicodeTest, TheEntryDialogMarksWhatIsStoredAsUnicode) {
+    makeFile("a.mp3"); // a UTF-16 comment
+    openEditor({0});
+    const auto marks = [&] {
+        return std::pair(markedStoredAsUnicode(dialog->descriptionEdit()), markedStoredAsUnicode(dialog->textEdit()));
+    };
+    const std::pair both(true, true), neither(false, false);
+    clickRow(find<QTreeWidget>("ListView4"), 0);
+    bool shown = false;
+    whenShown(*dialog, [&] {
+        shown = true;
+        EXPECT_EQ(marks(), both);
+        EXPECT_EQ(dialog->textEdit()->toolTip(), storedAsUnicodeHint());
+        saveScreenshot(dialog.get(), QStringLiteral("unicode-entry-dialog"));
+        dialog->textEdit()->setPlainText(QStringLiteral("plain"));
+        EXPECT_EQ(marks(), neither); // would be written with encoding 0
+        dialog->textEdit()->setPlainText(JapaneseComment + u'!');
+        EXPECT_EQ(marks(), both); // would be written as UTF-8
+        dialog->textEdit()->setPlainText(JapaneseComment);
+        EXPECT_EQ(marks(), both); // as it is stored
+        dialog->languageCombo()->setCurrentIndex(0);
+        dialog->textEdit()->setPlainText(QStringLiteral("plain"));
+        EXPECT_EQ(marks(), neither);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    clickNamed("commentsEditButton");
+    EXPECT_TRUE(shown);
+
+    // Adding starts unmarked; a description Windows-1252 lacks marks the entry.
+    whenShown(*dialog, [&] {
+        EXPECT_EQ(marks(), neither);
+        typeText(dialog->descriptionEdit(), QStringLiteral("\u0141"));
+        EXPECT_EQ(marks(), both);
+        dialog->descriptionEdit()->setText(QStringLiteral("L"));
+        EXPECT_EQ(marks(), neither);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    clickNamed("commentsAddButton");
+}
+
 // Opened in the entry dialog and confirmed without a change, an entry stored
 // as Unicode is as untouched as one never opened: its frame is written back
 // byte for byte. Each of these would come out different if it were written

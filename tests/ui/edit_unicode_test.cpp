@@ -92,6 +92,15 @@ void expectMutagenFrame(const mutagen::Tag &tag, const char *id, int encoding, c
     EXPECT_EQ(found.front().text, text) << id;
 }
 
+// A comment or lyrics frame as mutagen::make takes it.
+QJsonObject textEntry(const char *id, int encoding, const QString &lang, const QString &desc, const QString &text) {
+    return QJsonObject{{u"id"_s, QString::fromLatin1(id)},
+                       {u"encoding"_s, encoding},
+                       {u"lang"_s, lang},
+                       {u"desc"_s, desc},
+                       {u"text"_s, QJsonArray{text}}};
+}
+
 class UnicodeTest : public EditTest {
 public:
     // Silent MPEG frames, then a version 2.4 tag that TagLib writes: a UTF-16
@@ -413,16 +422,8 @@ TEST_F(UnicodeTest, EntriesConfirmedUnchangedAreWrittenBackByteForByte) {
     const QString path = writeMp3("e.mp3", {});
     mutagen::make(
         path,
-        {QJsonObject{{u"id"_s, u"COMM"_s},
-                     {u"encoding"_s, 1},
-                     {u"lang"_s, u"spa"_s},
-                     {u"desc"_s, u"nota"_s},
-                     {u"text"_s, QJsonArray{PolishValue}}},
-         QJsonObject{{u"id"_s, u"USLT"_s},
-                     {u"encoding"_s, 2},
-                     {u"lang"_s, u"jpn"_s},
-                     {u"desc"_s, JapaneseComment},
-                     {u"text"_s, QJsonArray{u"line one\nline two"_s}}},
+        {textEntry("COMM", 1, u"spa"_s, u"nota"_s, PolishValue),
+         textEntry("USLT", 2, u"jpn"_s, JapaneseComment, u"line one\nline two"_s),
          QJsonObject{
              {u"id"_s, u"TXXX"_s}, {u"encoding"_s, 1}, {u"desc"_s, u"mood"_s}, {u"text"_s, QJsonArray{u"plain"_s}}},
          QJsonObject{
@@ -686,27 +687,10 @@ TEST_F(UnicodeTest, ValuesInManyScriptsShowOnThePagesAndInTheLists) {
     };
     mutagen::make(path, {text("TIT2", 1, title), text("TIT3", 3, subtitle), text("TALB", 2, album),
                          text("TOAL", 1, origAlbum), text("TMOO", 3, mood), text("TPE1", 0, u"Plain Artist"_s),
-                         text("TRCK", 0, u"7"_s),
-                         QJsonObject{{u"id"_s, u"COMM"_s},
-                                     {u"encoding"_s, 1},
-                                     {u"lang"_s, u"jpn"_s},
-                                     {u"desc"_s, u""_s},
-                                     {u"text"_s, QJsonArray{comment}}},
-                         QJsonObject{{u"id"_s, u"COMM"_s},
-                                     {u"encoding"_s, 3},
-                                     {u"lang"_s, u"rus"_s},
-                                     {u"desc"_s, u"\u043e\u0442\u0437\u044b\u0432"_s},
-                                     {u"text"_s, QJsonArray{review}}},
-                         QJsonObject{{u"id"_s, u"COMM"_s},
-                                     {u"encoding"_s, 0},
-                                     {u"lang"_s, u"eng"_s},
-                                     {u"desc"_s, u"plain"_s},
-                                     {u"text"_s, QJsonArray{u"A comment in Latin-1"_s}}},
-                         QJsonObject{{u"id"_s, u"USLT"_s},
-                                     {u"encoding"_s, 1},
-                                     {u"lang"_s, u"pol"_s},
-                                     {u"desc"_s, u"zwrotka"_s},
-                                     {u"text"_s, QJsonArray{lyrics}}},
+                         text("TRCK", 0, u"7"_s), textEntry("COMM", 1, u"jpn"_s, u""_s, comment),
+                         textEntry("COMM", 3, u"rus"_s, u"\u043e\u0442\u0437\u044b\u0432"_s, review),
+                         textEntry("COMM", 0, u"eng"_s, u"plain"_s, u"A comment in Latin-1"_s),
+                         textEntry("USLT", 1, u"pol"_s, u"zwrotka"_s, lyrics),
                          QJsonObject{{u"id"_s, u"TXXX"_s},
                                      {u"encoding"_s, 3},
                                      {u"desc"_s, u"\u6c17\u5206"_s},

@@ -10,6 +10,11 @@ dir=build-fuzz
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTAGVANE_BUILD_FUZZ=ON -DTAGVANE_BUILD_UI=OFF -DTAGVANE_BUILD_BENCH=OFF >/dev/null
+# The targets' scratch files live as long as their process, and libFuzzer ends
+# it without running destructors: give this run its own scratch place.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tagvane-fuzzrun-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0

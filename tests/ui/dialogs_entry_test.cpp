@@ -1,5 +1,6 @@
 #include "dialog_fixture.h"
 
+#include "support/files.h"
 #include "ui/addlang.h"
 
 #include <QComboBox>
@@ -39,9 +40,7 @@ protected:
 
     QString textFile(const char *name, const QByteArray &content) const {
         const QString path = dir.filePath(QString::fromLatin1(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
+        tagtest::writeFile(path.toStdString(), content.toStdString());
         return path;
     }
 };

@@ -4,6 +4,7 @@
 // when left alone, and read back by TagLib.
 
 #include "edit_fixture.h"
+#include "support/files.h"
 #include "support/framelist.h"
 #include "support/mpegframes.h"
 
@@ -161,9 +162,7 @@ public:
 
     QString pictureFile(const char *name, const QByteArray &content) const {
         const QString path = work.filePath(QString::fromLatin1(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
+        tagtest::writeFile(path.toStdString(), content.toStdString());
         return path;
     }
 

@@ -1,5 +1,6 @@
 #include "ui/aboutpage.h"
 
+#include "ui/pagebutton.h"
 #include "ui/tagprog1.h"
 #include "ui/uiplatform.h"
 
@@ -9,17 +10,6 @@
 #include <QPushButton>
 
 namespace tagvane {
-
-namespace {
-
-QPushButton *makeButton(QWidget *page, const char *name, const QString &caption, QRect place) {
-    auto *b = new QPushButton(caption, page);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(place);
-    return b;
-}
-
-} // namespace
 
 AboutPage::AboutPage(TForm1 &form, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("aboutPage"));

@@ -1,6 +1,7 @@
 #include "ui/browserpage.h"
 
 #include "ui/nativename.h"
+#include "ui/pagebutton.h"
 #include "ui/tagprog1.h"
 
 #include <QDir>
@@ -61,15 +62,10 @@ void BrowserPage::build() {
     fileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fileList->setUniformItemSizes(true);
 
-    const auto makeButton = [page](const char *name, const QString &caption, int left, int width) {
-        auto *b = new QPushButton(caption, page);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(left, 236, width, 25);
-        return b;
-    };
-    addToListButton = makeButton("addToListButton", QStringLiteral("Add to list"), 0, 100);
-    removeFromListButton = makeButton("removeFromListButton", QStringLiteral("Remove form list"), 108, 120);
-    removeAllButton = makeButton("removeAllButton", QStringLiteral("Remove all from list"), 236, 140);
+    addToListButton = makeButton(page, "addToListButton", QStringLiteral("Add to list"), {0, 236, 100, 25});
+    removeFromListButton =
+        makeButton(page, "removeFromListButton", QStringLiteral("Remove form list"), {108, 236, 120, 25});
+    removeAllButton = makeButton(page, "removeAllButton", QStringLiteral("Remove all from list"), {236, 236, 140, 25});
 
     selectionLabel = new QLabel(QStringLiteral("Selection List:"), page);
     selectionLabel->setObjectName(QStringLiteral("selectionLabel"));

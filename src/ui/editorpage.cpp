@@ -6,6 +6,7 @@
 #include "ui/entrylistpanel.h"
 #include "ui/imagespage.h"
 #include "ui/keptframesdialog.h"
+#include "ui/pagebutton.h"
 #include "ui/tagprog1.h"
 
 #include <QFileInfo>
@@ -75,10 +76,8 @@ TagEditorPage::TagEditorPage(TForm1 &form, QWidget *parent) : QWidget(parent) {
 
 void TagEditorPage::buildFoot() {
     const auto makeButton = [this](const char *name, const QString &caption, const QString &hint, QRect place) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
+        QPushButton *b = tagvane::makeButton(this, name, caption, place);
         b->setToolTip(hint);
-        b->setGeometry(place);
         return b;
     };
     writeTagButton = makeButton("writeTagButton", QStringLiteral("Write Tag"),

@@ -9,6 +9,7 @@
 #include "ui/addeditimage.h"
 #include "ui/entrylistpanel.h"
 #include "ui/nativename.h"
+#include "ui/pagebutton.h"
 #include "ui/pictureexport.h"
 #include "ui/pictureview.h"
 #include "ui/tagprog1.h"
@@ -36,13 +37,6 @@ const ListPanelShape pictureListShape = {"Pictures:",
                                          "Delete",
                                          34,
                                          96};
-
-QPushButton *makeButton(QWidget *page, const char *name, const QString &caption, QRect place) {
-    auto *b = new QPushButton(caption, page);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(place);
-    return b;
-}
 
 QRadioButton *makeRadio(QWidget *page, const char *name, const QString &caption, int top) {
     auto *r = new QRadioButton(caption, page);

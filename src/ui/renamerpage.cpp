@@ -10,6 +10,7 @@
 #include "ui/batchrunner.h"
 #include "ui/entrylistpanel.h"
 #include "ui/nativename.h"
+#include "ui/pagebutton.h"
 #include "ui/tagprog1.h"
 #include "ui/tagtext.h"
 
@@ -28,13 +29,6 @@ namespace tagvane {
 namespace {
 
 enum TemplateColumn { PrefixColumn = 0, FrameNameColumn = 1, SuffixColumn = 2 };
-
-QPushButton *makeButton(QWidget *page, const char *name, const QString &caption, QRect place) {
-    auto *b = new QPushButton(caption, page);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(place);
-    return b;
-}
 
 QLabel *makeLabel(QWidget *page, const QString &caption, int left, int top, int width = 200) {
     auto *l = new QLabel(caption, page);

@@ -47,23 +47,23 @@ def dump(path):
     return {"version": list(tags.version), "frames": [frame_to_json(f) for f in tags.values()]}
 
 
-def json_to_frame(spec):
-    kind = Frames[spec["id"]]
+def json_to_frame(described):
+    kind = Frames[described["id"]]
     # Other keys go to the frame as they are (GEOB's "filename", TIPL's "people").
-    args = {key: value for key, value in spec.items() if key not in ("id", "text", "data")}
-    if "text" in spec:
-        text = spec["text"]
+    args = {key: value for key, value in described.items() if key not in ("id", "text", "data")}
+    if "text" in described:
+        text = described["text"]
         # Lyrics and terms of use hold one string; text frames and comments a list.
-        args["text"] = "\0".join(text) if spec["id"] in ("USLT", "USER") else text
-    if "data" in spec:
-        args["data"] = bytes.fromhex(spec["data"])
+        args["text"] = "\0".join(text) if described["id"] in ("USLT", "USER") else text
+    if "data" in described:
+        args["data"] = bytes.fromhex(described["data"])
     return kind(**args)
 
 
 def make(path, request):
     tags = ID3()
-    for spec in request["frames"]:
-        tags.add(json_to_frame(spec))
+    for described in request["frames"]:
+        tags.add(json_to_frame(described))
     tags.save(path, v2_version=request.get("version", 4), v1=0)
 
 

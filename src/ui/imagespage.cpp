@@ -374,13 +374,7 @@ void ImagesPage::exportPicture() {
     // Copied file to file, never held whole.
     File source(file, File::Mode::Read);
     File copy(target->toStdString(), File::Mode::CreateTruncate);
-    std::vector<char> block(CopyBlock);
-    for (;;) {
-        const size_t n = source.readSome(block.data(), block.size());
-        if (n == 0)
-            break;
-        copy.write(block.data(), n);
-    }
+    copy.copyFrom(source, 0, source.size(), CopyBlock);
     copy.close();
 }
 
